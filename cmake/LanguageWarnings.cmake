@@ -1,0 +1,13 @@
+# Interface target carrying the project's warning flags and sanitizer options, so
+# every target opts in with one target_link_libraries call.
+add_library(language_build_flags INTERFACE)
+target_compile_options(language_build_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(LANGUAGE_WERROR)
+  target_compile_options(language_build_flags INTERFACE -Werror)
+endif()
+if(LANGUAGE_SANITIZE)
+  target_compile_options(language_build_flags INTERFACE -fsanitize=${LANGUAGE_SANITIZE}
+                                                        -fno-omit-frame-pointer
+                                                        -fno-sanitize-recover=all)
+  target_link_options(language_build_flags INTERFACE -fsanitize=${LANGUAGE_SANITIZE})
+endif()

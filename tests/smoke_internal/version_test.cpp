@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "Version.h"
+
+namespace {
+
+TEST(Version, SdkVersionIsTheCoreVersion) {
+  EXPECT_EQ(LanugageV4::GetSdkVersion(), "4.00.04.26");
+  EXPECT_EQ(LanugageV4::Version::VERSION, "4.1");
+}
+
+}  // namespace

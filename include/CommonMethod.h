@@ -83,7 +83,9 @@ class LANGUAGE_EXPORT CCommonMethod {
   static int64_t GetCpuTime();
 
   // ---- Operator codes ----
-  static int32_t StrToTRGOperatorCode(const std::string& spelling);
+  // The TRG code of an operator spelling: "@" 65 ... "/" 87, exact and case-sensitive;
+  // 88 for any other text, "," and the empty text included. O(1).
+  [[nodiscard]] static int32_t StrToTRGOperatorCode(const std::string& spelling);
 
   // ---- Naming rule ----
   static bool isRegex(const std::string& name);

@@ -8,31 +8,43 @@
 
 namespace LanugageV4 {
 
-// One operator or separator of the rule language.
+// One operator or separator of the rule language. Immutable; a larger priority binds
+// tighter, and priorities compare as signed numbers (-1 is below all others).
 class LANGUAGE_EXPORT COperator {
  public:
-  COperator(const std::string& name, uint8_t code, int8_t priority, bool isCondition,
-            uint8_t mesh);
+  // Note the order: priority before the condition flag, mesh number last.
+  COperator(const std::string& name, uint8_t code, int8_t priority, bool isCondition, uint8_t mesh);
+  COperator(const COperator&) = delete;
+  COperator& operator=(const COperator&) = delete;
   virtual ~COperator();
 
-  const std::string& GetName() const;
-  uint8_t GetCodeValue() const;
-  uint8_t GetMeshNum() const;
-  int8_t GetPriority() const;
-  bool IsCondition() const;
+  // The spelling; the reference is valid while the operator lives.
+  [[nodiscard]] const std::string& GetName() const;
+  [[nodiscard]] uint8_t GetCodeValue() const;
+  [[nodiscard]] uint8_t GetMeshNum() const;
+  [[nodiscard]] int8_t GetPriority() const;
+  [[nodiscard]] bool IsCondition() const;
 
-  static bool IsRelationalOperator(const std::string& text);
-  static bool IsArithmeticOperator(const std::string& text);
-  static bool IsLogicOperator(const std::string& text);
-  static bool IsAssignOperator(const std::string& text);
-  static bool IsBinaryOperator(const std::string& text);
+  // Classification by exact, case-sensitive spelling; no table needed.
+  // "==", "!=", ">", "<", ">=", "<=".
+  [[nodiscard]] static bool IsRelationalOperator(const std::string& text);
+  // "+", "-", "*", "/".
+  [[nodiscard]] static bool IsArithmeticOperator(const std::string& text);
+  // "||", "&&".
+  [[nodiscard]] static bool IsLogicOperator(const std::string& text);
+  // "=".
+  [[nodiscard]] static bool IsAssignOperator(const std::string& text);
+  // Any of the four groups above.
+  [[nodiscard]] static bool IsBinaryOperator(const std::string& text);
 
  private:
   class COperatorPrivate;
   COperatorPrivate* d;
 };
 
-// The table of the 22 operators and separators, in definition order.
+// The table of the 22 operators and separators, in definition order. Each table parses
+// the definition lines anew and owns its operators; it is read-only after construction,
+// so several threads may read one table.
 class LANGUAGE_EXPORT COperatorData {
  public:
   COperatorData();
@@ -40,9 +52,15 @@ class LANGUAGE_EXPORT COperatorData {
   COperatorData& operator=(const COperatorData&) = delete;
   virtual ~COperatorData();
 
-  COperator* GetOperator(const std::string& spelling) const;
-  COperator* GetOperatorStartWith(const std::string& prefix) const;
-  const std::vector<COperator*>& GetOperators() const;
+  // The operator spelled exactly so (no trimming), or null. Owned by the table.
+  // O(22).
+  [[nodiscard]] COperator* GetOperator(const std::string& spelling) const;
+  // The first operator in table order whose spelling begins with the prefix, or null.
+  // Two-character operators come first, so "=" finds "==", "<" finds "<=" and "!" finds
+  // "!="; the empty prefix finds "@". Owned by the table. O(22).
+  [[nodiscard]] COperator* GetOperatorStartWith(const std::string& prefix) const;
+  // All 22 operators in table order.
+  [[nodiscard]] const std::vector<COperator*>& GetOperators() const;
 
  private:
   class COperatorDataPrivate;

@@ -1,0 +1,230 @@
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "BasicData.h"
+#include "CommonMethod.h"
+#include "StringUtil.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+int32_t Code(DataType type) { return static_cast<int32_t>(type); }
+
+bool IsIntegerType(DataType type) {
+  return Code(type) >= Code(DataType::Int8) && Code(type) <= Code(DataType::Int64);
+}
+
+// Stores a decimal integer literal (already known to be one) in the narrowest
+// integer type. The 8- to 32-bit widths come from the exact-width parsers; the
+// 64-bit width is read with the stream parser, which takes the full signed 64-bit
+// range: the unsigned 64-bit parser refuses every negative text and wraps
+// 9223372036854775808..18446744073709551615 to negative numbers, and either would
+// give a literal a value or a verdict that the range check and the classifier
+// contradict.
+DataType ConvertInteger(const std::string& text, CBasicData* value) {
+  bool ok = false;
+  const int8_t i8 = CStringUtil::ToInt8(text, &ok, 10);
+  if (ok) {
+    value->SetInt8(i8);
+    return DataType::Int8;
+  }
+  const int16_t i16 = CStringUtil::ToInt16(text, &ok, 10);
+  if (ok) {
+    value->SetInt16(i16);
+    return DataType::Int16;
+  }
+  const int32_t i32 = CStringUtil::ToInt32(text, &ok, 10);
+  if (ok) {
+    value->SetInt32(i32);
+    return DataType::Int32;
+  }
+  int64_t i64 = 0;
+  if (CStringUtil::strToInt(text, &i64)) {
+    value->SetInt64(i64);
+    return DataType::Int64;
+  }
+  return DataType::Unknow;
+}
+
+DataType ConvertFraction(const std::string& text, CBasicData* value) {
+  bool ok = false;
+  // The float is taken whenever the number is in its range, precision aside.
+  const float f = CStringUtil::ToFloat32(text, &ok);
+  if (ok) {
+    value->SetFloat32(f);
+    return DataType::Float;
+  }
+  const double d = CStringUtil::ToDouble64(text, &ok);
+  if (ok) {
+    value->SetDouble64(d);
+    return DataType::Double;
+  }
+  return DataType::Unknow;
+}
+
+bool InRange(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
+
+}  // namespace
+
+CBasicData* CCommonMethod::ConvertToConstValue(const std::string& text, DataType* out) {
+  DataType ignored = DataType::Unknow;
+  DataType& type = out != nullptr ? *out : ignored;
+  type = DataType::Unknow;
+  auto* value = new CBasicData();
+  if (CStringUtil::IsBoolean(text)) {
+    value->SetBool(CStringUtil::toBoolean(text));
+    type = DataType::Bool;
+  } else if (CStringUtil::IsOXNumber(text)) {
+    // A hexadecimal literal is a 64-bit pattern: it takes the narrowest type of that
+    // pattern read as a signed number (0xFFFFFFFFFFFFFFFF is -1). More than 64 bits
+    // of digits is no usable literal; it is refused rather than read as 0.
+    bool ok = false;
+    const int64_t bits = CStringUtil::ToInt64(text.substr(2), &ok, 16);
+    if (ok) type = ConvertInteger(CBasicData(static_cast<long>(bits)).ToString(), value);
+  } else if (CStringUtil::IsIntegerNumber(text)) {
+    type = ConvertInteger(text, value);
+  } else if (CStringUtil::IsFloatNumber(text)) {
+    type = ConvertFraction(text, value);
+  } else if (CStringUtil::IsString(text)) {
+    value->SetString(text);
+    type = DataType::String;
+  }
+  return value;
+}
+
+CBasicData* CCommonMethod::ConvertToCBasicData(DataType type, const std::string& text) {
+  DataType literal = DataType::Unknow;
+  CBasicData* value = ConvertToConstValue(text, &literal);
+  // The numeric types are ordered by capacity, so <= tells whether the literal's
+  // narrowest type fits the wanted one.
+  if (literal != DataType::Unknow && Code(literal) <= Code(type)) return value;
+  delete value;
+  return nullptr;
+}
+
+bool CCommonMethod::isDataRange(DataType type, std::string& text) {
+  if (text == "null") return true;
+  switch (type) {
+    case DataType::Int8:
+    case DataType::Int16:
+    case DataType::Int32:
+    case DataType::Int64: {
+      if (!CStringUtil::IsIntegerNumber(text)) return false;
+      int64_t value = 0;
+      if (!CStringUtil::strToInt(text, &value)) return false;
+      if (type == DataType::Int8)
+        return InRange(value, std::numeric_limits<int8_t>::min(),
+                       std::numeric_limits<int8_t>::max());
+      if (type == DataType::Int16)
+        return InRange(value, std::numeric_limits<int16_t>::min(),
+                       std::numeric_limits<int16_t>::max());
+      if (type == DataType::Int32)
+        return InRange(value, std::numeric_limits<int32_t>::min(),
+                       std::numeric_limits<int32_t>::max());
+      return true;
+    }
+    case DataType::Float: {
+      if (!CStringUtil::IsFloatNumber(text)) return false;
+      float value = 0;
+      if (!CStringUtil::strToFloat(text, &value)) return false;
+      const float largest = std::numeric_limits<float>::max();
+      return value >= -largest && value <= largest;
+    }
+    case DataType::Double: {
+      if (!CStringUtil::IsFloatNumber(text)) return false;
+      double value = 0;
+      if (!CStringUtil::strToDouble(text, &value)) return false;
+      const double largest = std::numeric_limits<double>::max();
+      return value >= -largest && value <= largest;
+    }
+    case DataType::Bool: {
+      bool ok = false;
+      (void)CStringUtil::toBoolean(text, &ok);
+      return ok;
+    }
+    case DataType::String:
+      return CStringUtil::CheckStringRemoveOuterDoubleQuates(text);
+    default:
+      return false;
+  }
+}
+
+int64_t CCommonMethod::coverIntData(DataType type, const std::string& text) {
+  if (Code(type) < Code(DataType::Bool) || Code(type) > Code(DataType::String)) return 0;
+  int64_t value = 0;
+  if (!CStringUtil::strToInt(text, &value)) return 0;
+  return value;
+}
+
+double CCommonMethod::coverDoubleData(DataType type, const std::string& text) {
+  if (IsIntegerType(type)) {
+    int64_t value = 0;
+    if (!CStringUtil::strToInt(text, &value)) return 0;
+    return static_cast<double>(value);
+  }
+  if (type == DataType::Float || type == DataType::Double) {
+    double value = 0;
+    if (!CStringUtil::strToDouble(text, &value)) return 0;
+    return value;
+  }
+  return 0;
+}
+
+int64_t CCommonMethod::coverBasicDataIntData(const CBasicData* value) {
+  if (value == nullptr) return 0;
+  switch (value->GetDataType()) {
+    case DataType::Int8:
+      return value->GetInt8();
+    case DataType::Int16:
+      return value->GetInt16();
+    case DataType::Int32:
+      return value->GetInt32();
+    case DataType::Int64:
+      return value->GetInt64();
+    default:
+      return 0;
+  }
+}
+
+double CCommonMethod::coverBasicDataDoubleData(const CBasicData* value) {
+  if (value == nullptr) return 0;
+  switch (value->GetDataType()) {
+    case DataType::Int8:
+      return value->GetInt8();
+    case DataType::Int16:
+      return value->GetInt16();
+    case DataType::Int32:
+      return value->GetInt32();
+    case DataType::Int64:
+      return static_cast<double>(value->GetInt64());
+    case DataType::Float:
+      return value->GetFloat32();
+    case DataType::Double:
+      return value->GetDouble64();
+    default:
+      return 0;
+  }
+}
+
+CBasicData* CCommonMethod::ConvertToIntValue(int64_t value) {
+  if (InRange(value, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max()))
+    return new CBasicData(static_cast<signed char>(value));
+  if (InRange(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()))
+    return new CBasicData(static_cast<short>(value));
+  if (InRange(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
+    return new CBasicData(static_cast<int>(value));
+  return new CBasicData(static_cast<long>(value));
+}
+
+CBasicData* CCommonMethod::ConvertToFloatValue(double value) {
+  const double largest = std::numeric_limits<float>::max();
+  // Infinities and NaN are stored as float too: a float holds them exactly.
+  if ((value >= -largest && value <= largest) || !std::isfinite(value))
+    return new CBasicData(static_cast<float>(value));
+  return new CBasicData(value);
+}
+
+}  // namespace LanugageV4

@@ -1,0 +1,210 @@
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "CommonMethod.h"
+#include "StringUtil.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+// Compares through the underlying integer so that numbers outside the enumeration,
+// which callers may pass, are classified without undefined behaviour.
+int32_t Code(DataType type) { return static_cast<int32_t>(type); }
+
+bool IsNumeric(DataType type) {
+  return Code(type) >= Code(DataType::Int8) && Code(type) <= Code(DataType::Double);
+}
+
+}  // namespace
+
+std::string CCommonMethod::dataTypeToString(DataType type) {
+  switch (type) {
+    case DataType::Unknow:
+      return "unknow";
+    case DataType::Void:
+      return "void";
+    case DataType::Bool:
+      return "bool";
+    case DataType::Int8:
+      return "int8";
+    case DataType::Int16:
+      return "int16";
+    case DataType::Int32:
+      return "int32";
+    case DataType::Int64:
+      return "int64";
+    case DataType::Float:
+      return "float";
+    case DataType::Double:
+      return "double";
+    case DataType::String:
+      return "string";
+    case DataType::Array:
+      return "array";
+    case DataType::EOVERRANGE:
+      return "EOVERRANGE";
+  }
+  return std::string();
+}
+
+int32_t CCommonMethod::DataTypeToTRGDataType(DataType type) {
+  switch (type) {
+    case DataType::Void:
+      return 32;
+    case DataType::Int8:
+      return 33;
+    case DataType::Int16:
+      return 34;
+    case DataType::Int32:
+      return 35;
+    case DataType::Int64:
+      return 36;
+    case DataType::Float:
+      return 37;
+    case DataType::Double:
+      return 38;
+    case DataType::Bool:
+      return 39;
+    case DataType::String:
+      return 40;
+    default:
+      // The target format has one code for everything it cannot hold.
+      return 41;
+  }
+}
+
+DataType CCommonMethod::dataRangeToType(const std::string& text) {
+  if (CStringUtil::IsIntegerNumber(text)) {
+    int64_t value = 0;
+    if (!CStringUtil::strToInt(text, &value)) return DataType::EOVERRANGE;
+    if (value >= std::numeric_limits<int8_t>::min() && value <= std::numeric_limits<int8_t>::max())
+      return DataType::Int8;
+    if (value >= std::numeric_limits<int16_t>::min() &&
+        value <= std::numeric_limits<int16_t>::max())
+      return DataType::Int16;
+    if (value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max())
+      return DataType::Int32;
+    return DataType::Int64;
+  }
+  if (CStringUtil::IsBoolean(text)) return DataType::Bool;
+  if (CStringUtil::IsFloatNumber(text)) {
+    double value = 0;
+    if (!CStringUtil::strToDouble(text, &value)) return DataType::Unknow;
+    const double largest = std::numeric_limits<double>::max();
+    // Written as a negated range test so that a NaN, were one ever read, lands here too.
+    if (!(value >= -largest && value <= largest)) return DataType::Unknow;
+    return DataType::Double;
+  }
+  if (CStringUtil::IsString(text)) return DataType::String;
+  // Hexadecimal literals are ranged by value only when they are converted.
+  if (CStringUtil::IsOXNumber(text)) return DataType::Int8;
+  return DataType::Unknow;
+}
+
+bool CCommonMethod::CheckBool8Compatibility(DataType source) {
+  return source == DataType::Unknow || source == DataType::Bool;
+}
+
+bool CCommonMethod::CheckInt8Compatibility(DataType source) {
+  return source == DataType::Unknow || source == DataType::Int8;
+}
+
+bool CCommonMethod::CheckInt16Compatibility(DataType source) {
+  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16;
+}
+
+bool CCommonMethod::CheckInt32Compatibility(DataType source) {
+  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16 ||
+         source == DataType::Int32;
+}
+
+bool CCommonMethod::CheckInt64Compatibility(DataType source) {
+  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16 ||
+         source == DataType::Int32 || source == DataType::Int64;
+}
+
+bool CCommonMethod::CheckFloat32Compatibility(DataType source) {
+  // A float cannot hold every int64 or double, so those need an explicit conversion.
+  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16 ||
+         source == DataType::Int32 || source == DataType::Float;
+}
+
+bool CCommonMethod::CheckDouble64Compatibility(DataType source) {
+  return source == DataType::Unknow || IsNumeric(source);
+}
+
+bool CCommonMethod::CheckStringCompatibility(DataType source) {
+  return source == DataType::Unknow || source == DataType::String;
+}
+
+bool CCommonMethod::CheckDataTypeCompatibility(DataType target, DataType source) {
+  switch (target) {
+    case DataType::Bool:
+      return CheckBool8Compatibility(source);
+    case DataType::Int8:
+      return CheckInt8Compatibility(source);
+    case DataType::Int16:
+      return CheckInt16Compatibility(source);
+    case DataType::Int32:
+      return CheckInt32Compatibility(source);
+    case DataType::Int64:
+      return CheckInt64Compatibility(source);
+    case DataType::Float:
+      return CheckFloat32Compatibility(source);
+    case DataType::Double:
+      return CheckDouble64Compatibility(source);
+    case DataType::String:
+      return CheckStringCompatibility(source);
+    default:
+      return false;
+  }
+}
+
+bool CCommonMethod::CheckDataTypeFunc(DataType target, DataType source) {
+  // Function parameters of type float take every numeric argument: the callee
+  // converts, unlike a store into a float variable.
+  if (target == DataType::Float) return CheckDouble64Compatibility(source);
+  return CheckDataTypeCompatibility(target, source);
+}
+
+bool CCommonMethod::CheckRelationOperatorDataType(DataType first, DataType second) {
+  return first == second || (IsNumeric(first) && IsNumeric(second));
+}
+
+bool CCommonMethod::CheckassignOperatorDataType(DataType first, DataType second) {
+  return CheckRelationOperatorDataType(first, second);
+}
+
+bool CCommonMethod::CheckRelationOperatorDataType2(DataType first, DataType second) {
+  return IsNumeric(first) && IsNumeric(second);
+}
+
+int32_t CCommonMethod::GetFunctionDifference(std::vector<DataType> args,
+                                             std::vector<DataType> params) {
+  if (args.empty()) return 0;
+  // More arguments than parameters can never fit; refusing up front also keeps the
+  // walk below inside the parameter list.
+  if (params.size() < args.size()) return -1;
+  int32_t count = 0;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const DataType arg = args[i];
+    const DataType param = params[i];
+    if (arg == DataType::Unknow) continue;
+    if (param == DataType::Bool || param == DataType::String) {
+      if (arg != param) return -1;
+      continue;
+    }
+    if (!IsNumeric(param)) return -1;
+    if (arg == param) continue;
+    if (!CheckDataTypeFunc(param, arg)) return -1;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace LanugageV4

@@ -10,14 +10,29 @@
 namespace LanugageV4 {
 
 // ---- Literal patterns, compiled once at load time ----
+// ECMAScript regular expressions, read-only after loading and safe to share between
+// threads. They describe the literal kinds for programs that want to apply them
+// themselves; the CStringUtil recognisers give the same answers as a full match
+// (std::regex_match) without running them. Note that libstdc++'s matcher recurses per
+// character, so applying these to long texts can exhaust the stack.
+// "^[\s?]*[^\s]*[\s?]*$": no white space between two non-blank parts (see trimEmpty).
 LANGUAGE_EXPORT extern const std::regex g_emptyReg;
+// "^[0-9a-fA-F]+$": hexadecimal digits without prefix or sign.
 LANGUAGE_EXPORT extern const std::regex g_OXNumberWithOutOXReg;
+// "^[-+]?[0-9]+$": a decimal integer with an optional sign.
 LANGUAGE_EXPORT extern const std::regex g_IntegerReg;
+// "^[-+]?\d+(\.\d+)?$": a decimal integer or fraction with an optional sign.
 LANGUAGE_EXPORT extern const std::regex g_FloatReg;
+// "^[0-9]+$": decimal digits only.
 LANGUAGE_EXPORT extern const std::regex g_UnsignedIntegerReg;
+// "^\d+(\.\d+)?$": an unsigned decimal integer or fraction.
 LANGUAGE_EXPORT extern const std::regex g_UnsignedFloatReg;
+// "^""$": exactly two double quotes. No operation applies it.
 LANGUAGE_EXPORT extern const std::regex g_StringReg;
+// "^true|false$": as a full match exactly "true" or "false" (case-sensitive); as a
+// search, any text starting with "true" or ending with "false". No operation applies it.
 LANGUAGE_EXPORT extern const std::regex g_BooleanReg;
+// "^\s*$": empty or only white space.
 LANGUAGE_EXPORT extern const std::regex g_EmptyReg;
 
 // Static text operations: literal recognition and numeric parsing, then string
@@ -27,32 +42,82 @@ class LANGUAGE_EXPORT CStringUtil {
   CStringUtil() = delete;
 
   // ---- Literal recognition ----
-  static bool IsString(const std::string& text);
-  static bool IsBoolean(const std::string& text);
-  static bool IsNull(const std::string& text);
-  static bool IsBlank(const std::string& text);
-  static bool IsEmpty(const std::string& text);
-  static bool IsIntegerNumber(const std::string& text);
-  static bool IsFloatNumber(const std::string& text);
-  static bool IsNumber(const std::string& text);
-  static bool IsConst(const std::string& text);
-  static bool IsUnsignedIntegerNumber(const std::string& text);
-  static bool IsUnsignedFloatNumber(const std::string& text);
-  static bool IsUnsignedNumber(const std::string& text);
-  static bool IsOXNumber(const std::string& text);
-  static bool IsOXNumberWithOutOX(const std::string& text);
-  static bool CheckStringRemoveOuterDoubleQuates(std::string& text);
-  static bool trimEmpty(std::string& text);
+  // Every recogniser looks at the text exactly as given (no trimming: a blank before or
+  // after a number fails every numeric test), treats each byte as one character, never
+  // fails and never throws, and costs O(n) in the text's length with no allocation.
+  // White space means space, \t, \n, \v, \f and \r; digits are 0-9; no byte above 127
+  // is a letter, digit or white space.
+
+  // At least 2 bytes, the first and the last a double quote; the middle is not examined.
+  [[nodiscard]] static bool IsString(const std::string& text);
+  // "true" or "false" ignoring the case of A-Z.
+  [[nodiscard]] static bool IsBoolean(const std::string& text);
+  // "null" ignoring the case of A-Z.
+  [[nodiscard]] static bool IsNull(const std::string& text);
+  // Exactly one space or exactly one horizontal tab.
+  [[nodiscard]] static bool IsBlank(const std::string& text);
+  // Empty or only white space (g_EmptyReg).
+  [[nodiscard]] static bool IsEmpty(const std::string& text);
+  // Optional + or -, then one or more digits (g_IntegerReg).
+  [[nodiscard]] static bool IsIntegerNumber(const std::string& text);
+  // Optional sign, digits, optionally a point and more digits (g_FloatReg); no exponent,
+  // no bare point. Every integer text is a float text.
+  [[nodiscard]] static bool IsFloatNumber(const std::string& text);
+  // IsIntegerNumber or IsFloatNumber.
+  [[nodiscard]] static bool IsNumber(const std::string& text);
+  // IsNumber, IsString, IsBoolean or IsNull.
+  [[nodiscard]] static bool IsConst(const std::string& text);
+  // Digits only (g_UnsignedIntegerReg).
+  [[nodiscard]] static bool IsUnsignedIntegerNumber(const std::string& text);
+  // Digits, optionally a point and more digits (g_UnsignedFloatReg).
+  [[nodiscard]] static bool IsUnsignedFloatNumber(const std::string& text);
+  // IsUnsignedIntegerNumber or IsUnsignedFloatNumber.
+  [[nodiscard]] static bool IsUnsignedNumber(const std::string& text);
+  // 0x or 0X, then one or more hexadecimal digits of either case.
+  [[nodiscard]] static bool IsOXNumber(const std::string& text);
+  // One or more hexadecimal digits, no prefix, no sign (g_OXNumberWithOutOXReg).
+  [[nodiscard]] static bool IsOXNumberWithOutOX(const std::string& text);
+  // The text starts and ends with a double quote; a lone double quote counts, the empty
+  // text does not. The text is not modified.
+  [[nodiscard]] static bool CheckStringRemoveOuterDoubleQuates(std::string& text);
+  // True when white space is left after cutting off the longest leading and trailing runs
+  // of white space and question marks, i.e. g_emptyReg does not match. The text is not
+  // modified.
+  [[nodiscard]] static bool trimEmpty(std::string& text);
 
   // ---- Numeric parsing ----
+  // No parser throws for any text, each costs O(n) in the text's length, and each reads
+  // in the C locale whatever locale the program has set. An `ok` pointer may be null; when
+  // given it is always written.
+
+  // Formatted stream input of one decimal value: leading white space skipped, the longest
+  // numeric prefix read, the rest ignored ("12abc" gives 12, "0x1F" gives 0). Returns
+  // false when no number can be read or it does not fit the type (floating: too large in
+  // magnitude); `out` is written only on success and must not be null.
   static bool strToInt(const std::string& text, int64_t* out);
   static bool strToFloat(const std::string& text, float* out);
   static bool strToDouble(const std::string& text, double* out);
+  // "true" or "false" ignoring the case of A-Z; any other text gives false with `ok`
+  // false.
   static bool toBoolean(const std::string& text, bool* ok = nullptr);
+  // The text must be an integer text (IsIntegerNumber) or bare hexadecimal digits
+  // (IsOXNumberWithOutOX); a 0x prefix never passes, callers strip it and pass base 16.
+  // Read like strtol in `base` (0 or 2 to 36; base 0: a leading 0 means octal): optional
+  // sign, the longest run of digits of the base, the rest ignored. No digit, a value
+  // outside the signed 32-bit range or an invalid base give 0 with `ok` false. Otherwise
+  // `ok` tells whether the value fits the result width; when it does not, the low bits
+  // are returned and carry no meaning.
   static int8_t ToInt8(const std::string& text, bool* ok = nullptr, int base = 10);
   static int16_t ToInt16(const std::string& text, bool* ok = nullptr, int base = 10);
   static int32_t ToInt32(const std::string& text, bool* ok = nullptr, int base = 10);
+  // Same text test; read like strtoull, so up to 18446744073709551615 passes and comes
+  // back as its 64 bits (decimal texts above INT64_MAX return negative). In base 10 a
+  // minus sign is refused; in other bases it negates modulo 2^64 ("-10" base 16 is -16).
+  // Failure gives 0 with `ok` false.
   static int64_t ToInt64(const std::string& text, bool* ok = nullptr, int base = 10);
+  // The text must be a float text (IsFloatNumber); converted like strtof/strtod to the
+  // nearest value. Overflow, or an inexact result below the normal range, gives 0 with
+  // `ok` false.
   static float ToFloat32(const std::string& text, bool* ok = nullptr);
   static double ToDouble64(const std::string& text, bool* ok = nullptr);
 

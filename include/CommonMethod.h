@@ -19,38 +19,104 @@ class LANGUAGE_EXPORT CCommonMethod {
   CCommonMethod() = delete;
 
   // ---- Data types and type rules ----
-  static std::string dataTypeToString(DataType type);
-  static int32_t DataTypeToTRGDataType(DataType type);
-  static DataType dataRangeToType(const std::string& text);
-  static bool CheckBool8Compatibility(DataType source);
-  static bool CheckInt8Compatibility(DataType source);
-  static bool CheckInt16Compatibility(DataType source);
-  static bool CheckInt32Compatibility(DataType source);
-  static bool CheckInt64Compatibility(DataType source);
-  static bool CheckFloat32Compatibility(DataType source);
-  static bool CheckDouble64Compatibility(DataType source);
-  static bool CheckStringCompatibility(DataType source);
-  static bool CheckDataTypeCompatibility(DataType target, DataType source);
-  static bool CheckDataTypeFunc(DataType target, DataType source);
-  static bool CheckRelationOperatorDataType(DataType first, DataType second);
-  static bool CheckassignOperatorDataType(DataType first, DataType second);
-  static bool CheckRelationOperatorDataType2(DataType first, DataType second);
-  static int32_t GetFunctionDifference(std::vector<DataType> args, std::vector<DataType> params);
+  // These are pure functions; numbers outside the enumeration are answered as below.
+
+  // The printed name ("unknow", "void", "bool", "int8", ..., "EOVERRANGE"); the empty
+  // text for a number outside 0..11.
+  [[nodiscard]] static std::string dataTypeToString(DataType type);
+  // The TRG type code: void 32, int8 33, int16 34, int32 35, int64 36, float 37,
+  // double 38, bool 39, string 40; 41 for everything else.
+  [[nodiscard]] static int32_t DataTypeToTRGDataType(DataType type);
+  // The narrowest type of a literal text (not trimmed): a decimal integer gives
+  // int8..int64 by value, or EOVERRANGE beyond the signed 64-bit range; true/false in
+  // any case bool; a decimal fraction double (unknow beyond the double range); a
+  // quoted text string; a 0x literal int8 whatever its digits; anything else unknow.
+  // O(length of text).
+  [[nodiscard]] static DataType dataRangeToType(const std::string& text);
+  // Whether a value of type `source` may be stored in the named type. unknow is
+  // accepted by every one of them; integers widen to wider integers, to double, and
+  // up to int32 to float.
+  [[nodiscard]] static bool CheckBool8Compatibility(DataType source);
+  [[nodiscard]] static bool CheckInt8Compatibility(DataType source);
+  [[nodiscard]] static bool CheckInt16Compatibility(DataType source);
+  [[nodiscard]] static bool CheckInt32Compatibility(DataType source);
+  [[nodiscard]] static bool CheckInt64Compatibility(DataType source);
+  [[nodiscard]] static bool CheckFloat32Compatibility(DataType source);
+  [[nodiscard]] static bool CheckDouble64Compatibility(DataType source);
+  [[nodiscard]] static bool CheckStringCompatibility(DataType source);
+  // Whether a `source` value may be assigned to a `target` variable: the one-type
+  // rule of `target`; false for a target of unknow, void, array, EOVERRANGE.
+  [[nodiscard]] static bool CheckDataTypeCompatibility(DataType target, DataType source);
+  // The same for passing an argument, except that a float parameter accepts every
+  // numeric argument (int64 and double included).
+  [[nodiscard]] static bool CheckDataTypeFunc(DataType target, DataType source);
+  // Whether two operand types may meet in a relational operator: equal types (any
+  // number), or both numeric (int8..double).
+  [[nodiscard]] static bool CheckRelationOperatorDataType(DataType first, DataType second);
+  // The same rule for the assignment operator.
+  [[nodiscard]] static bool CheckassignOperatorDataType(DataType first, DataType second);
+  // Whether both operand types are numeric; equal non-numeric types give false.
+  [[nodiscard]] static bool CheckRelationOperatorDataType2(DataType first, DataType second);
+  // How many arguments of a call need an implicit numeric widening to fit the
+  // parameters: 0 for an exact fit (unknow arguments fit anything, an empty argument
+  // list fits every function), -1 when some argument does not fit (a bool or string
+  // parameter takes only its own type, a non-numeric parameter nothing else, a
+  // numeric one what CheckDataTypeFunc allows). Parameters beyond the arguments are
+  // not looked at; fewer parameters than arguments gives -1.
+  [[nodiscard]] static int32_t GetFunctionDifference(std::vector<DataType> args,
+                                                     std::vector<DataType> params);
 
   // ---- Value printing ----
-  static std::string StdFormat(const char* format, ...);
-  static std::string do_fraction(long double value);
+  // printf-style formatting. The whole result is returned up to its first zero byte,
+  // however long (results beyond 1023 bytes are formatted again into a buffer of
+  // their full size); a null format or an encoding error gives the empty text.
+  [[nodiscard]] static std::string StdFormat(const char* format, ...);
+  // A number printed with 18 significant digits (%.18Lg, classic locale), then cut,
+  // not rounded, to nine digits after the point when it has more: 0.1 gives
+  // 0.100000000, the float 0.1 gives 0.100000001, 2.0 gives 2, 1e20 gives 1e+20. An
+  // exponent part is kept behind the cut digits (the double 1.2345678901234567e20
+  // gives 1.234567890e+20).
+  [[nodiscard]] static std::string do_fraction(long double value);
 
   // ---- Literal conversion and range checks ----
-  static CBasicData* ConvertToConstValue(const std::string& text, DataType* out);
-  static CBasicData* ConvertToCBasicData(DataType type, const std::string& text);
-  static bool isDataRange(DataType type, std::string& text);
-  static int64_t coverIntData(DataType type, const std::string& text);
-  static double coverDoubleData(DataType type, const std::string& text);
-  static int64_t coverBasicDataIntData(const CBasicData* value);
-  static double coverBasicDataDoubleData(const CBasicData* value);
-  static CBasicData* ConvertToIntValue(int64_t value);
-  static CBasicData* ConvertToFloatValue(double value);
+  // Converts a literal text (not trimmed) into a new value of its narrowest type and
+  // stores that type in *out: true/false in any case bool; a decimal integer
+  // int8..int64 by value (unknow beyond the signed 64-bit range); a 0x literal the
+  // narrowest type of its 64 bits read as a signed number (0xFF int16 255,
+  // 0xFFFFFFFFFFFFFFFF int8 -1; more than 64 bits unknow); a decimal fraction float
+  // when it lies in the float range, else double (unknow beyond); a quoted text
+  // string, the quotes kept. Anything else (null and exponent forms included) gives
+  // unknow and the invalid default value. Never returns null; the caller deletes the
+  // value. A null `out` is allowed. O(length of text).
+  [[nodiscard]] static CBasicData* ConvertToConstValue(const std::string& text, DataType* out);
+  // The value of ConvertToConstValue when the literal's type is not unknow and not
+  // above `type` in the enumeration order; it keeps its own narrowest type (int32
+  // with 5 gives an int8 value). Otherwise null. The caller deletes the value.
+  [[nodiscard]] static CBasicData* ConvertToCBasicData(DataType type, const std::string& text);
+  // Whether `text` is "null", or a literal of `type` within its range: an integer
+  // text within the integer type's range, a decimal number (integers included)
+  // within the float or double range, true/false in any case for bool, a text
+  // starting and ending with a double quote for string. Never for other types. The
+  // text is not changed. O(length of text).
+  [[nodiscard]] static bool isDataRange(DataType type, std::string& text);
+  // The leading integer of the text (12abc gives 12, 1.5 gives 1) for types bool to
+  // string; 0 when there is none, when it exceeds the signed 64-bit range, and for
+  // other types.
+  [[nodiscard]] static int64_t coverIntData(DataType type, const std::string& text);
+  // The leading integer of the text for int8..int64, the leading decimal number for
+  // float and double, as a double; 0 when there is none and for other types.
+  [[nodiscard]] static double coverDoubleData(DataType type, const std::string& text);
+  // The held integer of an int8..int64 value, sign-extended; 0 for other types and
+  // for a null pointer.
+  [[nodiscard]] static int64_t coverBasicDataIntData(const CBasicData* value);
+  // The held number of an int8..double value as a double; 0 for other types and for
+  // a null pointer.
+  [[nodiscard]] static double coverBasicDataDoubleData(const CBasicData* value);
+  // A new value holding `value` in the narrowest integer type; the caller deletes it.
+  [[nodiscard]] static CBasicData* ConvertToIntValue(int64_t value);
+  // A new float value (rounded to nearest) when `value` lies in the float range or
+  // is an infinity or NaN, else a new double value; the caller deletes it.
+  [[nodiscard]] static CBasicData* ConvertToFloatValue(double value);
 
   // ---- Error codes and messages ----
   static std::string errorString(int32_t code);

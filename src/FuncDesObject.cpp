@@ -1,0 +1,92 @@
+#include "FuncDesObject.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Log.h"
+#include "ValueDesObject.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+constexpr int32_t kParamCountMismatch = 3038;
+
+// The keyword key shared with the value descriptions.
+const char kKeyDescription[] = "值描述";
+
+// Cuts at every separator and keeps every piece, empty ones included, so that
+// n separators always give n + 1 parameter descriptions.
+std::vector<std::string> SplitKeepingEmpty(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (true) {
+    const size_t at = text.find(separator, start);
+    if (at == std::string::npos) {
+      pieces.emplace_back(text, start);
+      return pieces;
+    }
+    pieces.emplace_back(text, start, at - start);
+    start = at + 1;
+  }
+}
+
+}  // namespace
+
+class CFuncDesObject::CFuncDesObjectPrivate {
+ public:
+  CFuncDesObjectPrivate(int32_t row, int32_t pos, CLanguageLogger* logger)
+      : logger(logger), row(row), pos(pos) {}
+  ~CFuncDesObjectPrivate() {
+    for (CValueDesObject*& param : params) {
+      delete param;
+      param = nullptr;
+    }
+  }
+  CFuncDesObjectPrivate(const CFuncDesObjectPrivate&) = delete;
+  CFuncDesObjectPrivate& operator=(const CFuncDesObjectPrivate&) = delete;
+
+  bool Analyze(const std::vector<DataType>& types, const std::string& text) {
+    if (text.empty()) {
+      return true;
+    }
+    const std::vector<std::string> pieces = SplitKeepingEmpty(text, ';');
+    if (pieces.size() != types.size()) {
+      logger->Logout(CompileLogLevel::Error, CompileModule::LanguageData, kParamCountMismatch, row,
+                     pos, std::map<std::string, std::string>{{kKeyDescription, text}});
+      return false;
+    }
+    params.reserve(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      // Listed before it is analysed, so a failing description stays owned here.
+      params.push_back(new CValueDesObject(row, pos, logger));
+      if (!params.back()->Analyze(types[i], pieces[i])) {
+        return false;
+      }
+    }
+    srcText = text;
+    return true;
+  }
+
+  std::vector<CValueDesObject*> params;  // owned
+  CLanguageLogger* logger = nullptr;     // not owned
+  int32_t row = 0;
+  int32_t pos = 0;
+  std::string srcText;
+};
+
+CFuncDesObject::CFuncDesObject(int32_t row, int32_t pos, CLanguageLogger* logger)
+    : d(new CFuncDesObjectPrivate(row, pos, logger)) {}
+
+CFuncDesObject::~CFuncDesObject() { delete d; }
+
+bool CFuncDesObject::Analyze(const std::vector<DataType>& types, const std::string& description) {
+  return d->Analyze(types, description);
+}
+
+std::vector<CValueDesObject*>& CFuncDesObject::GetParamList() { return d->params; }
+
+const std::string& CFuncDesObject::GetSrcName() const { return d->srcText; }
+
+}  // namespace LanugageV4

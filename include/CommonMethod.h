@@ -119,12 +119,25 @@ class LANGUAGE_EXPORT CCommonMethod {
   [[nodiscard]] static CBasicData* ConvertToFloatValue(double value);
 
   // ---- Error codes and messages ----
-  static std::string errorString(int32_t code);
-  static std::string GenerateMessage(const std::string& message, const std::string& detail);
-  static std::string GenerateMessage(const std::string& message, const CBasicData& value);
-  static std::string GenerateMessage(const std::string& message, const CBasicData& value,
-                                     std::vector<unsigned char>& stream);
-  static std::string GenerateMessage(const std::string& message, const char* detail);
+  // The message of an error code (UTF-8), or the empty text for a code that no row of the
+  // table holds. O(log n) in the table's 100 rows.
+  [[nodiscard]] static std::string errorString(int32_t code);
+  // `message`, one space, `detail`.
+  [[nodiscard]] static std::string GenerateMessage(const std::string& message,
+                                                   const std::string& detail);
+  // `message`, one space, the printed form of `value` (CBasicData::ToString).
+  [[nodiscard]] static std::string GenerateMessage(const std::string& message,
+                                                   const CBasicData& value);
+  // As the value form, then "，字节流-编码" and each byte as two upper-case hexadecimal
+  // digits, the first prefixed with "0x" and every later one with a space. `stream` is
+  // only read. O(size of the stream).
+  [[nodiscard]] static std::string GenerateMessage(const std::string& message,
+                                                   const CBasicData& value,
+                                                   std::vector<unsigned char>& stream);
+  // The text form for a C string, so that two string literals do not pick the value
+  // form; a null `detail` reads as the empty text.
+  [[nodiscard]] static std::string GenerateMessage(const std::string& message,
+                                                   const char* detail);
 
   // ---- Byte buffers, Base64, SHA-1, byte order ----
   static bool Vector2Array(std::vector<unsigned char>& data, unsigned char* out, size_t capacity);

@@ -8,8 +8,11 @@
 
 namespace LanugageV4 {
 
+// Severity of a record. Numbers outside 0..3 are accepted everywhere and print as an
+// empty name.
 enum class CompileLogLevel : int32_t { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
+// Compiler module that raised a record. Numbers outside 0..9 print as an empty name.
 enum class CompileModule : int32_t {
   Global = 0,
   LanguageData,
@@ -23,9 +26,13 @@ enum class CompileModule : int32_t {
   Makefile
 };
 
-// One diagnostic: level, module, error code, row, position and keywords.
+// One diagnostic: level, module, error code, row, position, message and keywords.
+// Immutable after construction; not copyable, handed around by pointer.
 class LANGUAGE_EXPORT CCompileLogInfo {
  public:
+  // Copies every argument. A code greater than 0 takes its message from the error-code
+  // table (the empty text for a code no row holds) and `message` is not kept; a code of 0
+  // or below keeps `message`. Any bytes are accepted. O(size of the keywords).
   CCompileLogInfo(CompileLogLevel level, const std::string& message, CompileModule module,
                   int32_t code, int32_t row, int32_t pos,
                   const std::map<std::string, std::string>& keywords);
@@ -33,14 +40,21 @@ class LANGUAGE_EXPORT CCompileLogInfo {
   CCompileLogInfo& operator=(const CCompileLogInfo&) = delete;
   virtual ~CCompileLogInfo();
 
-  CompileLogLevel GetLevel() const;
-  int32_t GetCode() const;
-  int32_t GetRowNo() const;
-  int32_t GetPos() const;
-  CompileModule GetModule() const;
-  const std::string& GetMessageInfo() const;
-  const std::map<std::string, std::string>& GetKeywords() const;
-  std::string ToString() const;
+  [[nodiscard]] CompileLogLevel GetLevel() const;
+  [[nodiscard]] int32_t GetCode() const;
+  // Source row; -1 when the record has none.
+  [[nodiscard]] int32_t GetRowNo() const;
+  // Position within the row; -1 when the record has none.
+  [[nodiscard]] int32_t GetPos() const;
+  [[nodiscard]] CompileModule GetModule() const;
+  // The message: the table message of a positive code, else the constructor's text.
+  // The reference stays valid while the record lives.
+  [[nodiscard]] const std::string& GetMessageInfo() const;
+  // Keyword/value pairs in ascending byte order of the keys; valid while the record lives.
+  [[nodiscard]] const std::map<std::string, std::string>& GetKeywords() const;
+  // One line: "<module>:<row>:<pos>: <level>(<code>) " then "<key>:<value>;" per keyword,
+  // then a space and the message. O(length of the result).
+  [[nodiscard]] std::string ToString() const;
 
  private:
   class CCompileLogInfoPrivate;

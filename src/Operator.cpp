@@ -34,7 +34,7 @@ int32_t ParseDecimal(const std::string& text) {
 
 // ---- COperator ----
 
-class COperator::COperatorPrivate {
+class LANGUAGE_NO_EXPORT COperator::COperatorPrivate {
  public:
   COperatorPrivate(const std::string& name, uint8_t code, int8_t priority, bool isCondition,
                    uint8_t mesh)
@@ -85,7 +85,7 @@ bool COperator::IsBinaryOperator(const std::string& text) {
 
 // ---- COperatorData ----
 
-class COperatorData::COperatorDataPrivate {
+class LANGUAGE_NO_EXPORT COperatorData::COperatorDataPrivate {
  public:
   COperatorDataPrivate() { LoadSysOperators(); }
   virtual ~COperatorDataPrivate() {

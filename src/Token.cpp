@@ -4,7 +4,7 @@
 
 namespace LanugageV4 {
 
-class CToken::CTokenPrivate {
+class LANGUAGE_NO_EXPORT CToken::CTokenPrivate {
  public:
   CTokenPrivate() = default;
   CTokenPrivate(const std::string& src, int32_t pos, int32_t srcRow, int32_t row, TokenTypeE type,

@@ -1,0 +1,151 @@
+// UTF-8 <-> wide-string conversion of CStringUtil.
+//
+// The results and errors are those of the standard UTF-8 facet for code points up to
+// U+10FFFF (std::wstring_convert<std::codecvt_utf8<wchar_t>>) as shipped with the
+// platform's C++ library, which callers have always seen; the facet itself is
+// deprecated and copies its output through a growing buffer, so the codec is written
+// out here. Its rules, which the differential test pins:
+//  - decoding accepts 00-7F, C2-DF + 1, E0-EF + 2 and F0-F4 + 3 continuation bytes;
+//    E0 needs a second byte of A0 or more, F0 one of 90 or more (no over-long forms),
+//    F4 one below 90 (nothing above U+10FFFF); encoded surrogates D800-DFFF are
+//    accepted like any other three-byte value;
+//  - a lead byte with fewer bytes left in the text than its sequence needs ends the
+//    text: the rest is dropped without looking at it;
+//  - any other ill-formed byte throws std::range_error("wstring_convert::from_bytes");
+//  - encoding writes every element up to U+10FFFF (surrogates included) in the
+//    shortest form and throws std::range_error("wstring_convert::to_bytes") for any
+//    other value, negative ones included. Both throw before returning anything.
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "StringUtil.h"
+
+namespace LanugageV4 {
+
+namespace {
+
+static_assert(sizeof(wchar_t) == 4, "wide strings hold one 32-bit code point per element");
+
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+
+[[noreturn]] void ThrowDecodeError() { throw std::range_error("wstring_convert::from_bytes"); }
+[[noreturn]] void ThrowEncodeError() { throw std::range_error("wstring_convert::to_bytes"); }
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Eight bytes at once are pure ASCII when no high bit is set; memcpy keeps the load
+// free of alignment and aliasing concerns and compiles to one move.
+bool AllAscii8(const unsigned char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
+std::wstring CStringUtil::String2WString(const std::string& text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  // Every code point takes at least one byte, so the text's length bounds the output.
+  std::wstring wide(size, L'\0');
+  wchar_t* out = wide.empty() ? nullptr : &wide[0];
+  size_t n = 0;
+  size_t i = 0;
+  while (i < size) {
+    if (i + 8 <= size && AllAscii8(in + i)) {
+      for (size_t k = 0; k < 8; ++k) out[n + k] = static_cast<wchar_t>(in[i + k]);
+      n += 8;
+      i += 8;
+      continue;
+    }
+    const unsigned char c1 = in[i];
+    const size_t avail = size - i;
+    uint32_t cp;
+    size_t length;
+    if (c1 < 0x80) {
+      cp = c1;
+      length = 1;
+    } else if (c1 < 0xC2) {  // a continuation byte, or the over-long lead C0/C1
+      ThrowDecodeError();
+    } else if (c1 < 0xE0) {
+      if (avail < 2) break;
+      const unsigned char c2 = in[i + 1];
+      if (!IsContinuation(c2)) ThrowDecodeError();
+      cp = (uint32_t{c1} & 0x1F) << 6 | (c2 & 0x3F);
+      length = 2;
+    } else if (c1 < 0xF0) {
+      if (avail < 3) break;
+      const unsigned char c2 = in[i + 1];
+      const unsigned char c3 = in[i + 2];
+      if (!IsContinuation(c2) || (c1 == 0xE0 && c2 < 0xA0) || !IsContinuation(c3)) {
+        ThrowDecodeError();
+      }
+      cp = (uint32_t{c1} & 0x0F) << 12 | uint32_t{c2 & 0x3Fu} << 6 | (c3 & 0x3F);
+      length = 3;
+    } else if (c1 < 0xF5) {
+      if (avail < 4) break;
+      const unsigned char c2 = in[i + 1];
+      const unsigned char c3 = in[i + 2];
+      const unsigned char c4 = in[i + 3];
+      if (!IsContinuation(c2) || (c1 == 0xF0 && c2 < 0x90) || (c1 == 0xF4 && c2 >= 0x90) ||
+          !IsContinuation(c3) || !IsContinuation(c4)) {
+        ThrowDecodeError();
+      }
+      cp = (uint32_t{c1} & 0x07) << 18 | uint32_t{c2 & 0x3Fu} << 12 | uint32_t{c3 & 0x3Fu} << 6 |
+           (c4 & 0x3F);
+      length = 4;
+    } else {  // F5-FF would start a value above U+10FFFF
+      ThrowDecodeError();
+    }
+    out[n++] = static_cast<wchar_t>(cp);
+    i += length;
+  }
+  wide.resize(n);
+  return wide;
+}
+
+std::string CStringUtil::WString2String(const std::wstring& wide) {
+  // Measure first: the exact size avoids both a 4x over-allocation and regrowth, and
+  // an unencodable element throws before any output is built.
+  size_t bytes = 0;
+  for (const wchar_t w : wide) {
+    const auto cp = static_cast<uint32_t>(w);
+    if (cp > kMaxCodePoint) ThrowEncodeError();
+    bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+  }
+  std::string text(bytes, '\0');
+  char* out = text.empty() ? nullptr : &text[0];
+  for (const wchar_t w : wide) {
+    const auto cp = static_cast<uint32_t>(w);
+    if (cp < 0x80) {
+      *out++ = static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      *out++ = static_cast<char>(0xC0 | cp >> 6);
+      *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      *out++ = static_cast<char>(0xE0 | cp >> 12);
+      *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *out++ = static_cast<char>(0xF0 | cp >> 18);
+      *out++ = static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      *out++ = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return text;
+}
+
+// The six legacy conversions convert nothing; callers that need a conversion use
+// String2WString and WString2String, which report bad input by exception.
+std::wstring CStringUtil::AnsiToUnicode(const std::string& /*text*/) { return std::wstring(); }
+std::wstring CStringUtil::Utf8ToUnicode(const std::string& /*text*/) { return std::wstring(); }
+std::string CStringUtil::UnicodeToUtf8(const std::wstring& /*text*/) { return std::string(); }
+std::string CStringUtil::UnicodeToAnsi(const std::wstring& /*text*/) { return std::string(); }
+std::string CStringUtil::AnsiToUtf8(const std::string& text) { return text; }
+std::string CStringUtil::Utf8ToAnsi(const std::string& text) { return text; }
+
+}  // namespace LanugageV4

@@ -7,9 +7,9 @@ symbols=$(nm -D --defined-only -C "$library")
 status=0
 for name in g_emptyReg g_OXNumberWithOutOXReg g_IntegerReg g_FloatReg g_UnsignedIntegerReg \
             g_UnsignedFloatReg g_StringReg g_BooleanReg g_EmptyReg; do
-  grep -q "LanugageV4::${name}\$" <<<"$symbols" || { echo "not exported: $name"; status=1; }
+  grep -qE "LanugageV4::${name}(\[abi:cxx11\])?$" <<<"$symbols" || { echo "not exported: $name"; status=1; }
 done
-for pattern in 'g_OXNumberReg' 'OperatorDefine::' 'Private::' 'Private\b'; do
+for pattern in 'g_OXNumberReg' 'OperatorDefine::' 'Private\b'; do
   if grep -E "$pattern" <<<"$symbols"; then echo "exported but private: $pattern"; status=1; fi
 done
 exit $status

@@ -46,7 +46,28 @@ class CBasicData::CBasicDataPrivate {
     Store(value);
   }
 
-  std::string ToString() const;
+  // Defined in the class so that, like every inline member, it stays out of the
+  // library's exported symbols.
+  std::string ToString() const {
+    switch (type) {
+      case DataType::Bool:
+        return LoadBool() ? "true" : "false";
+      case DataType::Int8:
+        return CCommonMethod::StdFormat("%d", static_cast<int>(Load<signed char>()));
+      case DataType::Int16:
+        return std::to_string(Load<short>());
+      case DataType::Int32:
+        return std::to_string(Load<int>());
+      case DataType::Int64:
+        return std::to_string(Load<long>());
+      case DataType::Float:
+        return CCommonMethod::do_fraction(static_cast<long double>(Load<float>()));
+      case DataType::Double:
+        return CCommonMethod::do_fraction(static_cast<long double>(Load<double>()));
+      default:
+        return text;
+    }
+  }
 
   bool valid = false;
   DataType type = DataType::Unknow;
@@ -54,27 +75,6 @@ class CBasicData::CBasicDataPrivate {
   std::string text;
   std::vector<unsigned char> bytes;
 };
-
-std::string CBasicData::CBasicDataPrivate::ToString() const {
-  switch (type) {
-    case DataType::Bool:
-      return LoadBool() ? "true" : "false";
-    case DataType::Int8:
-      return CCommonMethod::StdFormat("%d", static_cast<int>(Load<signed char>()));
-    case DataType::Int16:
-      return std::to_string(Load<short>());
-    case DataType::Int32:
-      return std::to_string(Load<int>());
-    case DataType::Int64:
-      return std::to_string(Load<long>());
-    case DataType::Float:
-      return CCommonMethod::do_fraction(static_cast<long double>(Load<float>()));
-    case DataType::Double:
-      return CCommonMethod::do_fraction(static_cast<long double>(Load<double>()));
-    default:
-      return text;
-  }
-}
 
 CBasicData::CBasicData() : d(new CBasicDataPrivate) {}
 

@@ -10,4 +10,7 @@ if(LANGUAGE_SANITIZE)
                                                         -fno-omit-frame-pointer
                                                         -fno-sanitize-recover=all)
   target_link_options(language_build_flags INTERFACE -fsanitize=${LANGUAGE_SANITIZE})
+  # g++ 12 reports false "may be used uninitialized" warnings inside libstdc++'s
+  # <regex> and <functional> once sanitizer instrumentation is added.
+  target_compile_options(language_build_flags INTERFACE -Wno-maybe-uninitialized)
 endif()

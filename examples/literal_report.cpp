@@ -57,27 +57,18 @@ const DataType kNumericTypes[] = {DataType::Int8,  DataType::Int16, DataType::In
 // Long texts are cut for the table so one literal cannot push every column aside.
 constexpr size_t kMaxCell = 40;
 
-// A table cell: control bytes are escaped so each cell stays on its line, and the
-// empty text is named so it does not read as a missing cell.
-std::string Cell(const std::string& text) {
-  if (text.empty()) return "(empty)";
-  std::string cell;
-  size_t shown = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if ((c & 0xC0) != 0x80 && shown++ == kMaxCell - 3) {
-      cell += "...";
-      break;
-    }
-    if (c < 0x20 || c == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      cell += escaped;
-    } else {
-      cell += static_cast<char>(c);
-    }
-  }
-  return cell;
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
+size_t SequenceLength(const std::string& text, size_t i) {
+  const unsigned char lead = static_cast<unsigned char>(text[i]);
+  const size_t length = lead < 0x80                    ? 1
+                        : lead >= 0xC2 && lead <= 0xDF ? 2
+                        : lead >= 0xE0 && lead <= 0xEF ? 3
+                        : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                       : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  return length;
 }
 
 // Display width: UTF-8 continuation bytes take no column.
@@ -85,6 +76,32 @@ size_t Width(const std::string& text) {
   size_t width = 0;
   for (unsigned char c : text) width += (c & 0xC0) != 0x80;
   return width;
+}
+
+// A table cell: control bytes and bytes that are no UTF-8 are escaped so each cell
+// stays on its line and in its column, long texts are cut, and the empty text is
+// named so it does not read as a missing cell.
+std::string Cell(const std::string& text) {
+  if (text.empty()) return "(empty)";
+  std::string cell;
+  std::vector<size_t> starts;  // where each column's characters begin in `cell`
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = SequenceLength(text, i);
+    if (length == 0 || c < 0x20 || c == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      for (size_t k = 0; k < 4; ++k) starts.push_back(cell.size() + k);
+      cell += escaped;
+      i += 1;
+    } else {
+      starts.push_back(cell.size());
+      cell.append(text, i, length);
+      i += length;
+    }
+  }
+  if (starts.size() > kMaxCell) cell = cell.substr(0, starts[kMaxCell - 3]) + "...";
+  return cell;
 }
 
 using Row = std::vector<std::string>;

@@ -1,0 +1,136 @@
+// ReplaceAllword (one pass) and replace_all (search again from the start after every
+// replacement, until the search text is gone).
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "CommonMethod.h"
+
+namespace {
+
+using LanugageV4::CCommonMethod;
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  LanugageV4::replace_all(text, from, to);
+  return text;
+}
+
+TEST(ReplaceAllword, OnePassLeftToRight) {
+  const struct {
+    std::string text;
+    std::string from;
+    std::string to;
+    std::string expected;
+  } rows[] = {
+      {"a   b", "  ", " ", "a  b"}, {"aa", "a", "aa", "aaaa"}, {"aXbXc", "X", "", "abc"},
+      {"abc", "abcd", "x", "abc"},  {"abc", "", "x", "abc"},  // an empty search text matches
+                                                              // nothing
+      {"", "a", "b", ""},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(CCommonMethod::ReplaceAllword(row.text, row.from, row.to), row.expected)
+        << row.text << " / " << row.from << " / " << row.to;
+  }
+}
+
+TEST(ReplaceAll, SearchesAgainFromTheStart) {
+  const struct {
+    std::string text;
+    std::string from;
+    std::string to;
+    std::string expected;
+  } rows[] = {
+      {"a   b", "  ", " ", "a b"},
+      {"a          b  c   ", "  ", " ", "a b c "},
+      {"aab", "ab", "ba", "baa"},  // each swap uncovers the next
+      {"aab", "ab", "bba", "bbbbaa"},
+      {"xaabby", "ab", "", "xy"},  // removal joins the neighbours
+      {"abc", "abcd", "x", "abc"},
+      {"", " ", "", ""},
+      // Cannot end: the search text is empty, or every replacement brings it back.
+      {"abc", "", "x", "abc"},
+      {"aXa", "a", "aa", "aaXaa"},
+      {"a  b", " ", "  ", "a    b"},
+      // Would grow for ever as "ab" -> "bba" on "aaab" does (2^n - 1 replacements
+      // for n leading a): more replacements than the text has bytes end the
+      // repetition, and one pass is made instead.
+      {"aaab", "ab", "bba", "aabba"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ReplaceAll(row.text, row.from, row.to), row.expected)
+        << row.text << " / " << row.from << " / " << row.to;
+  }
+}
+
+// The definition, run as written, stopped once it has made more replacements than
+// the text had bytes; `ended` tells whether it finished within that.
+std::string Reference(std::string text, const std::string& from, const std::string& to,
+                      bool* ended) {
+  const size_t limit = text.size() + 1;
+  size_t count = 0;
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from)) {
+    if (++count > limit) {
+      *ended = false;
+      return std::string();
+    }
+    text.replace(at, from.size(), to);
+  }
+  *ended = true;
+  return text;
+}
+
+// Short and long search texts (the two ways the implementation spots a match), made
+// of few letters and mixed into the texts, so that replacements often create new
+// occurrences across the inserted text.
+TEST(ReplaceAll, EqualsTheRepeatedSearchOnGeneratedTexts) {
+  std::mt19937 rng(4242);
+  auto pick = [&rng](size_t lo, size_t hi) {
+    return std::uniform_int_distribution<size_t>(lo, hi)(rng);
+  };
+  auto word = [&](size_t lo, size_t hi) {
+    std::string w(pick(lo, hi), 'a');
+    for (char& c : w) c = "ab "[pick(0, 2)];
+    return w;
+  };
+  int fellBack = 0;
+  int changed = 0;
+  const int kCases = 20000;
+  for (int n = 0; n < kCases; ++n) {
+    const bool longPattern = n % 4 == 0;
+    const std::string from = longPattern ? word(17, 22) : word(1, 3);
+    std::string to = pick(0, 4) == 0 ? word(0, 4) : from.substr(0, pick(0, from.size()));
+    if (pick(0, 3) == 0) to += word(0, 3);
+    std::string text;
+    const size_t parts = pick(0, 6);
+    for (size_t k = 0; k < parts; ++k) {
+      switch (pick(0, 3)) {
+        case 0:
+          text += from;
+          break;
+        case 1:
+          text += from.substr(pick(0, from.size()));
+          break;
+        case 2:
+          text += from.substr(0, pick(0, from.size()));
+          break;
+        default:
+          text += word(0, 4);
+          break;
+      }
+    }
+    bool ended = false;
+    const std::string reference = Reference(text, from, to, &ended);
+    const std::string expected = ended ? reference : CCommonMethod::ReplaceAllword(text, from, to);
+    fellBack += !ended;
+    changed += expected != text;
+    ASSERT_EQ(ReplaceAll(text, from, to), expected)
+        << '[' << text << "] [" << from << "] -> [" << to << ']';
+  }
+  EXPECT_GT(changed, kCases / 3);
+  EXPECT_GT(fellBack, 10);
+  EXPECT_LT(fellBack, kCases / 2);
+}
+
+}  // namespace

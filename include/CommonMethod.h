@@ -167,10 +167,31 @@ class LANGUAGE_EXPORT CCommonMethod {
   [[nodiscard]] static int32_t StrToTRGOperatorCode(const std::string& spelling);
 
   // ---- Naming rule ----
-  static bool isRegex(const std::string& name);
+  // Whether a UTF-8 name breaks the naming rule, trying four forms in order: it
+  // holds one of @ : ? , ; & = ! < > + - * / ( ) or the double quote, or "||"; it
+  // is letters n, u, l in any order and number, then digits, optionally "-" and
+  // digits, optionally "." and digits (the empty name included); it is digits then
+  // ASCII letters or characters U+4E00..U+9FA5 up to its end; it is true or false in
+  // any letter case, the final e optional, where "|" counts as any of the letters.
+  // Throws std::range_error("wstring_convert::from_bytes") for malformed UTF-8.
+  // O(length of name).
+  [[nodiscard]] static bool isRegex(const std::string& name);
 
   // ---- Call binding ----
+  // Binds the arguments of a call node (its children, in order) to each function of
+  // `functions` in turn: argument j is typed with parameter j by CBasicDataSameType,
+  // except that a string parameter whose argument is neither the token "null" nor of
+  // return type string stops that function's binding; then the call node takes the
+  // function's return type. The last function therefore decides. A function with
+  // more parameters than the call has arguments throws std::out_of_range at the
+  // first missing argument; what was changed before stays. The node, its children
+  // and the functions must not be null; the functions are not owned.
   static void InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFunction*> functions);
+  // Whether the argument node may be passed as `type` (CheckDataTypeCompatibility
+  // with the type of its value, else true for the token "null", else with its return
+  // type). A compatible value of a bool or numeric type is replaced by a new value of
+  // exactly `type` (the old one is deleted); a string parameter is compatible only
+  // with a string value. In every case the node's return type becomes `type`.
   static bool CBasicDataSameType(DataType type, CSyntaxTreeNode* arg);
 };
 

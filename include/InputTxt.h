@@ -6,16 +6,23 @@
 
 namespace LanugageV4 {
 
-// Accumulates the text of a declaration table.
+// Accumulates the text of declaration tables: each table becomes one entry ended by
+// a line feed, and getFile joins the entries in the order they were added.
 class LANGUAGE_EXPORT CInputTxt {
  public:
+  // An object without tables; `name` is kept with it.
   explicit CInputTxt(std::string name);
   CInputTxt(const CInputTxt&) = delete;
   CInputTxt& operator=(const CInputTxt&) = delete;
   ~CInputTxt();
 
+  // Adds `table` followed by "\n", byte for byte (inner line breaks included).
   void setTable(std::string table);
-  std::string getFile();
+  // Every table added since construction or the last clear, in order, each followed
+  // by "\n". Repeated calls return the same text. O(length of the new tables) plus
+  // the copy of the result.
+  [[nodiscard]] std::string getFile();
+  // Forgets every table.
   void clear();
 
  private:

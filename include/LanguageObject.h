@@ -12,19 +12,27 @@ namespace LanugageV4 {
 class CValueDesObject;
 class CFuncDesObject;
 
+// The declared objects hold what their creator gives them and check nothing. Every
+// pointer passed to a constructor becomes the new object's property at once: the
+// creator must not delete it or hand it to a second object.
+
 // A declared field: type, const flag, key and value description (owned).
 class LANGUAGE_EXPORT CLanguageField {
  public:
+  // `valueDes` may be null; otherwise the field deletes it.
   CLanguageField(DataType type, bool isConst, const std::string& key, CValueDesObject* valueDes);
   CLanguageField(const CLanguageField&) = delete;
   CLanguageField& operator=(const CLanguageField&) = delete;
   ~CLanguageField();
 
-  std::string GetKey() const;
-  CValueDesObject* GetValueDes() const;
-  DataType GetDataType() const;
-  bool IsBasicDataType() const;
-  bool IsConst() const;
+  // A copy of the key.
+  [[nodiscard]] std::string GetKey() const;
+  // The value description or null; still owned by the field.
+  [[nodiscard]] CValueDesObject* GetValueDes() const;
+  [[nodiscard]] DataType GetDataType() const;
+  // Always true.
+  [[nodiscard]] bool IsBasicDataType() const;
+  [[nodiscard]] bool IsConst() const;
 
  private:
   class CLanguageFieldPrivate;
@@ -34,13 +42,16 @@ class LANGUAGE_EXPORT CLanguageField {
 // A declared object with a name and its field (owned).
 class LANGUAGE_EXPORT CLanguageObject {
  public:
+  // `field` may be null; otherwise the object deletes it.
   CLanguageObject(const std::string& name, CLanguageField* field);
   CLanguageObject(const CLanguageObject&) = delete;
   CLanguageObject& operator=(const CLanguageObject&) = delete;
+  // Deletes the field and with it the field's value description.
   virtual ~CLanguageObject();
 
-  CLanguageField* GetLf() const;
-  const std::string& GetName() const;
+  // The field or null; still owned by the object.
+  [[nodiscard]] CLanguageField* GetLf() const;
+  [[nodiscard]] const std::string& GetName() const;
 
  private:
   class CLanguageObjectPrivate;
@@ -50,11 +61,14 @@ class LANGUAGE_EXPORT CLanguageObject {
 // A declared variable or constant: an object with an id and a value (owned).
 class LANGUAGE_EXPORT CBasicObject : public CLanguageObject {
  public:
+  // `field` and `value` may be null; otherwise the object deletes them.
   CBasicObject(const std::string& name, CLanguageField* field, int32_t id, CBasicData* value);
+  // Deletes the value, then the field (also when deleted through a CLanguageObject*).
   ~CBasicObject() override;
 
-  CBasicData* GetDataValue() const;
-  int32_t GetId() const;
+  // The value or null; still owned by the object.
+  [[nodiscard]] CBasicData* GetDataValue() const;
+  [[nodiscard]] int32_t GetId() const;
 
  private:
   class CBasicObjectPrivate;
@@ -65,18 +79,22 @@ class LANGUAGE_EXPORT CBasicObject : public CLanguageObject {
 // function description (owned).
 class LANGUAGE_EXPORT CFunction {
  public:
+  // Copies `params`. `funcDes` may be null; otherwise the function deletes it, and
+  // with it every parameter description.
   CFunction(const std::string& name, const std::string& key, int32_t id, DataType returnType,
             const std::vector<DataType>& params, CFuncDesObject* funcDes);
   CFunction(const CFunction&) = delete;
   CFunction& operator=(const CFunction&) = delete;
   ~CFunction();
 
-  DataType GetReturnDT() const;
-  CFuncDesObject* GetFuncDes() const;
-  std::vector<DataType> GetParamsList() const;
-  int32_t GetId() const;
-  const std::string& GetName() const;
-  const std::string& GetFunctionKey() const;
+  [[nodiscard]] DataType GetReturnDT() const;
+  // The function description or null; still owned by the function.
+  [[nodiscard]] CFuncDesObject* GetFuncDes() const;
+  // A copy of the parameter types, in parameter order.
+  [[nodiscard]] std::vector<DataType> GetParamsList() const;
+  [[nodiscard]] int32_t GetId() const;
+  [[nodiscard]] const std::string& GetName() const;
+  [[nodiscard]] const std::string& GetFunctionKey() const;
 
  private:
   class CFunctionPrivate;

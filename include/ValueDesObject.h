@@ -13,27 +13,51 @@ class CLanguageLogger;
 
 // One allowed value of a value description, with its optional alias.
 struct CValue {
-  std::string alias;
-  std::string value;
+  std::string alias;  // trimmed alias of an aliased item; empty otherwise
+  std::string value;  // trimmed literal text: a number or a null literal
 };
 
 // A value description: a range or an enumeration of allowed values, checked
 // against a declared type.
+//
+// Forms: a range "[a, b]", "[a, b)", "(a, b]" or "(a, b)"; an enumeration
+// "{v1, v2, ...}"; an aliased enumeration "{name1 = v1, name2 = v2, ...}". Blanks may
+// surround the brackets and the items. Create, call Analyze once, then read.
 class LANGUAGE_EXPORT CValueDesObject {
  public:
+  // An object of kind 255 (nothing described) without items. `row` and `pos` locate
+  // the description and go into every log record. `logger` receives the faults; it
+  // is not owned, must outlive the object and must not be null (a null logger is a
+  // caller error: the first fault would dereference it).
   CValueDesObject(int32_t row, int32_t pos, CLanguageLogger* logger);
   CValueDesObject(const CValueDesObject&) = delete;
   CValueDesObject& operator=(const CValueDesObject&) = delete;
   ~CValueDesObject();
 
+  // Parses `description` against the declared `type` and checks every item: true
+  // for the empty text (nothing stored) and for an accepted description, which is
+  // then kept as GetSrcName. On the first fault, logs exactly one Error record of
+  // module LanguageData with this object's row and position, a code (3035 alias
+  // repeated, 3036 item outside the type, 3037 not a description or an item not of
+  // the form alias = value, 3042 alias breaks the naming rule, 3043 bool or string
+  // type or an item that is no number, 3044 lower bound above the upper bound, 6002
+  // blank inside an item) and a one-entry keyword map, and returns false. Items
+  // accepted before the fault, and the kind and flags of the matched form, stay.
+  // Bounds are ordered in single precision. Throws std::range_error when an alias
+  // is not well-formed UTF-8. O(length of description).
   bool Analyze(DataType type, const std::string& description);
-  int32_t GetType() const;
-  const std::string& GetSrcName() const;
-  bool GetInLeft() const;
-  bool GetInRight() const;
-  int32_t GetSrcRow() const;
-  int32_t GetPos() const;
-  std::vector<CValue>& GetData();
+  // 255 nothing described, 0 enumeration, 1 aliased enumeration, 2 range.
+  [[nodiscard]] int32_t GetType() const;
+  // The accepted description as passed to Analyze; empty until one is accepted.
+  [[nodiscard]] const std::string& GetSrcName() const;
+  // Whether the lower bound belongs to the range (true for enumerations).
+  [[nodiscard]] bool GetInLeft() const;
+  // Whether the upper bound belongs to the range (true for enumerations).
+  [[nodiscard]] bool GetInRight() const;
+  [[nodiscard]] int32_t GetSrcRow() const;
+  [[nodiscard]] int32_t GetPos() const;
+  // The items in text order: a range's lower then upper bound, or every listed item.
+  [[nodiscard]] std::vector<CValue>& GetData();
 
  private:
   class CValueDesObjectPrivate;

@@ -122,33 +122,89 @@ class LANGUAGE_EXPORT CStringUtil {
   static double ToDouble64(const std::string& text, bool* ok = nullptr);
 
   // ---- String manipulation ----
+  // Text is handled byte by byte; "blank" means the space character only. Searches
+  // are linear in the text's length for any search text.
+
+  // Removes the leading and trailing spaces of `text` in place (tabs and line breaks
+  // stay); a text of spaces only becomes empty. Returns `text`.
   static std::string& Trim(std::string& text);
-  static std::string Replace(const std::string& text, const std::string& from,
-                             const std::string& to);
-  static std::string Replace_all_distinct(const std::string& text, const std::string& from,
-                                          const std::string& to);
-  static bool StringStartWith(const std::string& text, const std::string& prefix);
-  static bool StringEndWith(const std::string& text, const std::string& suffix);
+  // Copy of `text` with every occurrence of `from` replaced by `to`, left to right
+  // without overlap; inserted text is not searched again ("aa", a -> aa gives
+  // "aaaa"). An empty `from` matches nothing: the copy is returned unchanged. O(n).
+  [[nodiscard]] static std::string Replace(const std::string& text, const std::string& from,
+                                           const std::string& to);
+  // Same as Replace.
+  [[nodiscard]] static std::string Replace_all_distinct(const std::string& text,
+                                                        const std::string& from,
+                                                        const std::string& to);
+  // True when `text` begins with `prefix`; an empty prefix gives true.
+  [[nodiscard]] static bool StringStartWith(const std::string& text, const std::string& prefix);
+  // True when the last occurrence of `suffix` in `text` ends at the text's end, that
+  // is, when `text` ends with `suffix`; an empty suffix gives true, a longer one false.
+  [[nodiscard]] static bool StringEndWith(const std::string& text, const std::string& suffix);
 
   // ---- Encodings ----
-  static std::string WString2String(const std::wstring& text);
-  static std::wstring String2WString(const std::string& text);
-  static std::wstring AnsiToUnicode(const std::string& text);
-  static std::wstring Utf8ToUnicode(const std::string& text);
-  static std::string UnicodeToUtf8(const std::wstring& text);
-  static std::string UnicodeToAnsi(const std::wstring& text);
-  static std::string AnsiToUtf8(const std::string& text);
-  static std::string Utf8ToAnsi(const std::string& text);
+  // Wide strings hold one code point per element, up to U+10FFFF. Both conversions
+  // are O(n) and equal, results and errors alike, to the standard UTF-8 facet
+  // (std::wstring_convert<std::codecvt_utf8<wchar_t>>).
+
+  // UTF-8 form of `text`, shortest encoding, no byte-order mark; surrogate values are
+  // encoded like any other. Throws std::range_error("wstring_convert::to_bytes") when
+  // an element is above U+10FFFF or negative.
+  [[nodiscard]] static std::string WString2String(const std::wstring& text);
+  // Code points of the UTF-8 `text`; a byte-order mark is an ordinary U+FEFF and
+  // encoded surrogates are accepted. A lead byte with fewer bytes left than its
+  // sequence needs ends the text: those last bytes are dropped without error. Any
+  // other ill-formed byte (stray continuation, C0/C1/F5-FF, missing continuation,
+  // over-long form, value above U+10FFFF) throws
+  // std::range_error("wstring_convert::from_bytes").
+  [[nodiscard]] static std::wstring String2WString(const std::string& text);
+  // These six convert nothing and never throw: the first two return an empty wide
+  // string, the next two an empty text, the last two their input unchanged. Use
+  // String2WString and WString2String to convert.
+  [[nodiscard]] static std::wstring AnsiToUnicode(const std::string& text);
+  [[nodiscard]] static std::wstring Utf8ToUnicode(const std::string& text);
+  [[nodiscard]] static std::string UnicodeToUtf8(const std::wstring& text);
+  [[nodiscard]] static std::string UnicodeToAnsi(const std::wstring& text);
+  [[nodiscard]] static std::string AnsiToUtf8(const std::string& text);
+  [[nodiscard]] static std::string Utf8ToAnsi(const std::string& text);
 
   // ---- Trimming, quoting and splitting ----
+  // When a space or tab occurs at or after `pos`, removes every space and tab of the
+  // whole text, those before `pos` included; otherwise leaves `text` unchanged.
+  // Returns `text`. O(n).
   static std::string& trimTab(std::string& text, size_t pos = 0);
+  // As trimTab, for the carriage return alone (line feeds stay).
   static std::string& trimEnter(std::string& text, size_t pos = 0);
+  // Removes every single backslash in place; a doubled backslash stays doubled (of
+  // three in a row the first two stay). O(n).
   static void Replace_ex(std::string& text);
+  // When `text` starts and ends with a double quote, keeps what lies between them (a
+  // lone quote becomes empty); then, in any case, turns every backslash-quote pair
+  // into a quote.
   static void StringRemoveOuterDoubleQuates(std::string& text);
-  static std::vector<std::string> Split(const std::string& text, const std::string& separator,
-                                        int maxParts = -1);
+  // Pieces of `text` at `separator`. A `maxParts` of 0 or 1 gives {text} untouched.
+  // Otherwise the text is trimmed (Trim), each piece before a separator is trimmed
+  // and kept even when empty, and the rest after the last separator used is kept,
+  // untrimmed, only when it is not blank; with `maxParts` >= 2 at most `maxParts`
+  // pieces result, the last holding the unsplit rest; a negative `maxParts` sets no
+  // limit. An empty `separator` never matches: the result is the trimmed text, or
+  // nothing when it is empty. O(n).
+  [[nodiscard]] static std::vector<std::string> Split(const std::string& text,
+                                                      const std::string& separator,
+                                                      int maxParts = -1);
+  // Appends to `out` the untrimmed pieces of `text` between occurrences of
+  // `separator`, empty ones included, except an empty last piece (so the empty text
+  // appends nothing). An empty `separator` never matches: a non-empty text is
+  // appended whole. O(n).
   static void SplitString(const std::string& text, std::vector<std::string>& out,
                           const std::string& separator);
+  // As SplitString, but a separator is escaped, and does not split, when `escape`
+  // occurs beginning one byte before it (for a one-byte escape: the byte before the
+  // separator is the escape); a separator at position 0 is never escaped, an empty
+  // `escape` counts as present before every other one. Escape and separator stay in
+  // the piece. The last piece is always appended, even when empty: n splitting
+  // separators give n + 1 pieces. An empty `separator` never matches. O(n).
   static void SplitString_ex(const std::string& text, std::vector<std::string>& out,
                              const std::string& separator, const std::string& escape);
 };

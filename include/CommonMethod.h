@@ -81,9 +81,11 @@ class LANGUAGE_EXPORT CCommonMethod {
   // ---- Literal conversion and range checks ----
   // Converts a literal text (not trimmed) into a new value of its narrowest type and
   // stores that type in *out: true/false in any case bool; a decimal integer
-  // int8..int64 by value (unknow beyond the signed 64-bit range); a 0x literal the
-  // narrowest type of its 64 bits read as a signed number (0xFF int16 255,
-  // 0xFFFFFFFFFFFFFFFF int8 -1; more than 64 bits unknow); a decimal fraction float
+  // int8..int32 by value, else int64 through the unsigned 64-bit reading (a minus
+  // sign is refused there, so -2147483649 is unknow, and 18446744073709551615 is the
+  // int64 -1); a 0x literal is printed as its 64 bits read as a signed number (more
+  // than 64 bits read as 0) and that decimal text is converted again (0xFF int16
+  // 255, 0xFFFFFFFFFFFFFFFF int8 -1, 0x8000000000000000 unknow); a decimal fraction float
   // when it lies in the float range, else double (unknow beyond); a quoted text
   // string, the quotes kept. Anything else (null and exponent forms included) gives
   // unknow and the invalid default value. Never returns null; the caller deletes the
@@ -136,30 +138,68 @@ class LANGUAGE_EXPORT CCommonMethod {
                                                    std::vector<unsigned char>& stream);
   // The text form for a C string, so that two string literals do not pick the value
   // form; a null `detail` reads as the empty text.
-  [[nodiscard]] static std::string GenerateMessage(const std::string& message,
-                                                   const char* detail);
+  [[nodiscard]] static std::string GenerateMessage(const std::string& message, const char* detail);
 
   // ---- Byte buffers, Base64, SHA-1, byte order ----
-  static bool Vector2Array(std::vector<unsigned char>& data, unsigned char* out, size_t capacity);
+  // Buffers are caller-owned; a null buffer is never written or read.
+
+  // Copies the bytes of `data` (unchanged) to the start of `out`. When `capacity` is
+  // below their count, prints "vector2Array out of size!" (no line break) on standard
+  // output and returns false, copying nothing; a null `out` for a non-empty list
+  // gives false too. An empty list copies nothing and gives true.
+  [[nodiscard]] static bool Vector2Array(std::vector<unsigned char>& data, unsigned char* out,
+                                         size_t capacity);
+  // Appends the `length` bytes of `data` to `out` (first reserving `length` bytes
+  // when that exceeds its capacity). Always true; a null `data` appends nothing.
   static bool PushBackBuffer2Vector(const unsigned char* data, size_t length,
                                     std::vector<unsigned char>& out);
+  // Replaces the contents of `out` by the `length` bytes of `data`. Always true.
   static bool Array2Vector(const unsigned char* data, size_t length,
                            std::vector<unsigned char>& out);
-  static std::string GetCurrentDir();
-  static std::string ReplaceAllword(const std::string& s, const std::string& from,
-                                    const std::string& to);
-  static bool SHA1(const unsigned char* data, size_t length, unsigned char* digest20);
-  static bool IsBase64(unsigned char c);
-  static std::string ToBase64String(const unsigned char* data, unsigned int length);
-  static std::string ToBase64String(const std::vector<unsigned char>& data);
-  static std::vector<unsigned char> FromBase64String(const std::string& text);
+  // The current working directory, or "" when it cannot be read (also when its path
+  // needs more than 1023 bytes).
+  [[nodiscard]] static std::string GetCurrentDir();
+  // Copy of `s` with every occurrence of `from` replaced by `to` in one left-to-right
+  // pass; inserted text is not searched again. An empty `from` matches nothing. O(n).
+  [[nodiscard]] static std::string ReplaceAllword(const std::string& s, const std::string& from,
+                                                  const std::string& to);
+  // Writes the 20-byte SHA-1 digest (FIPS 180-4) of the `length` bytes of `data` to
+  // `digest20` and returns true. False, writing nothing, for a null buffer or a
+  // `length` of 0; false also when the digest engine reports an error.
+  [[nodiscard]] static bool SHA1(const unsigned char* data, size_t length, unsigned char* digest20);
+  // True for the 64 characters of the Base64 alphabet (A-Z, a-z, 0-9, + and /);
+  // false for '=' and everything else. Independent of the global locale.
+  [[nodiscard]] static bool IsBase64(unsigned char c);
+  // Standard Base64 (RFC 4648) of the `length` bytes of `data`, padded with '=', no
+  // line breaks; "" for no bytes or a null `data`.
+  [[nodiscard]] static std::string ToBase64String(const unsigned char* data, unsigned int length);
+  // Base64 of the bytes of `data`, as above.
+  [[nodiscard]] static std::string ToBase64String(const std::vector<unsigned char>& data);
+  // Decodes Base64 `text` up to its first character outside the alphabet ('=', blanks
+  // and line breaks included), ignoring the rest. A final group of two or three
+  // characters gives one or two bytes, a single leftover character none; padding and
+  // unused low bits are not checked. Never fails. O(n).
+  [[nodiscard]] static std::vector<unsigned char> FromBase64String(const std::string& text);
+  // Write `value` to `out` most significant byte first (2, 4 bytes); false, writing
+  // nothing, for a null `out`.
   static bool u_int16_to_bytes_for_big_endian(int16_t value, unsigned char* out);
   static bool u_int32_to_bytes_for_big_endian(int32_t value, unsigned char* out);
+  // Writes the low `count` bytes of `value` to `out`, most significant of them first
+  // (0x123456 with count 3 gives 12 34 56). False, writing nothing, for a null `out`
+  // or a `count` other than 1 to 4.
   static bool u_uint32_to_bytes_for_big_endian(int32_t value, int32_t count, unsigned char* out);
+  // Reverses the first `length` bytes of `buffer` in place; a `length` of 1 or less,
+  // or a null `buffer`, changes nothing. Always true.
   static bool u_bytes_reverse(unsigned char* buffer, int32_t length);
+  // Writes the IEEE 754 single-precision bits of `value`, most significant byte first
+  // (1.0f gives 3F 80 00 00); false, writing nothing, for a null `out`.
   static bool u_float_to_bytes_for_big_endian(float value, unsigned char* out);
-  static std::string convertToString(const unsigned char* data, unsigned int length);
-  static int64_t GetCpuTime();
+  // Each byte as two lowercase hex digits followed by a space ("01 ab ff " for 01 AB
+  // FF); "" for no bytes or a null `data`.
+  [[nodiscard]] static std::string convertToString(const unsigned char* data, unsigned int length);
+  // Processor time used by the process so far, in milliseconds (std::clock() / 1000,
+  // truncated); -1 ticks from an unavailable clock give 0.
+  [[nodiscard]] static int64_t GetCpuTime();
 
   // ---- Operator codes ----
   // The TRG code of an operator spelling: "@" 65 ... "/" 87, exact and case-sensitive;
@@ -195,6 +235,14 @@ class LANGUAGE_EXPORT CCommonMethod {
   static bool CBasicDataSameType(DataType type, CSyntaxTreeNode* arg);
 };
 
+// Replaces the first occurrence of `from` in `s` by `to`, searching again from the
+// start after each replacement, until `from` no longer occurs: text made by a
+// replacement is searched again, so "  " -> " " turns every run of spaces into one.
+// Where that would not end, `s` gets one left-to-right pass (as ReplaceAllword)
+// instead: when `to` contains `from`, and when more replacements than `s` had bytes
+// have been made (inserted text that keeps creating occurrences, as "ab" -> "bba" on
+// "aaa...ab"). An empty `from` leaves `s` unchanged. O(n + r * |to|) for r
+// replacements: linear for the common case of shrinking replacements.
 LANGUAGE_EXPORT void replace_all(std::string& s, const std::string& from, const std::string& to);
 
 }  // namespace LanugageV4

@@ -18,12 +18,10 @@ bool IsIntegerType(DataType type) {
 }
 
 // Stores a decimal integer literal (already known to be one) in the narrowest
-// integer type. The 8- to 32-bit widths come from the exact-width parsers; the
-// 64-bit width is read with the stream parser, which takes the full signed 64-bit
-// range: the unsigned 64-bit parser refuses every negative text and wraps
-// 9223372036854775808..18446744073709551615 to negative numbers, and either would
-// give a literal a value or a verdict that the range check and the classifier
-// contradict.
+// integer type whose exact-width parser accepts it. The 64-bit parser reads an
+// unsigned pattern and refuses a minus sign, so a negative literal below the
+// 32-bit range stays unknown and 9223372036854775808..18446744073709551615 come
+// back as negative numbers: callers classify literals by this rule.
 DataType ConvertInteger(const std::string& text, CBasicData* value) {
   bool ok = false;
   const int8_t i8 = CStringUtil::ToInt8(text, &ok, 10);
@@ -41,8 +39,8 @@ DataType ConvertInteger(const std::string& text, CBasicData* value) {
     value->SetInt32(i32);
     return DataType::Int32;
   }
-  int64_t i64 = 0;
-  if (CStringUtil::strToInt(text, &i64)) {
+  const int64_t i64 = CStringUtil::ToInt64(text, &ok, 10);
+  if (ok) {
     value->SetInt64(i64);
     return DataType::Int64;
   }
@@ -78,12 +76,12 @@ CBasicData* CCommonMethod::ConvertToConstValue(const std::string& text, DataType
     value->SetBool(CStringUtil::toBoolean(text));
     type = DataType::Bool;
   } else if (CStringUtil::IsOXNumber(text)) {
-    // A hexadecimal literal is a 64-bit pattern: it takes the narrowest type of that
-    // pattern read as a signed number (0xFFFFFFFFFFFFFFFF is -1). More than 64 bits
-    // of digits is no usable literal; it is refused rather than read as 0.
-    bool ok = false;
-    const int64_t bits = CStringUtil::ToInt64(text.substr(2), &ok, 16);
-    if (ok) type = ConvertInteger(CBasicData(static_cast<long>(bits)).ToString(), value);
+    // A hexadecimal literal is a 64-bit pattern: it is printed as that pattern read
+    // as a signed number (0xFFFFFFFFFFFFFFFF is -1; more than 64 bits read as 0) and
+    // the decimal text is classified again, so it takes the narrowest type of its value.
+    const int64_t bits = CStringUtil::ToInt64(text.substr(2), nullptr, 16);
+    delete value;
+    return ConvertToConstValue(CBasicData(static_cast<long>(bits)).ToString(), out);
   } else if (CStringUtil::IsIntegerNumber(text)) {
     type = ConvertInteger(text, value);
   } else if (CStringUtil::IsFloatNumber(text)) {

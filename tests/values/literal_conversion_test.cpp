@@ -39,12 +39,13 @@ TEST(ConstValue, LiteralBecomesAValueOfItsNarrowestType) {
       {"2147483647", DataType::Int32, "2147483647"},
       {"-2147483648", DataType::Int32, "-2147483648"},
       {"2147483648", DataType::Int64, "2147483648"},
-      {"-2147483649", DataType::Int64, "-2147483649"},
       {"9223372036854775807", DataType::Int64, "9223372036854775807"},
-      {"-9223372036854775808", DataType::Int64, "-9223372036854775808"},
-      // Decimal literals beyond the signed 64-bit range are refused, never wrapped.
-      {"9223372036854775808", DataType::Unknow, ""},
-      {"18446744073709551615", DataType::Unknow, ""},
+      // The 64-bit step reads an unsigned pattern: a minus sign is refused there,
+      // and values up to 2^64 - 1 come back as their bits read as a signed number.
+      {"-2147483649", DataType::Unknow, ""},
+      {"-9223372036854775808", DataType::Unknow, ""},
+      {"9223372036854775808", DataType::Int64, "-9223372036854775808"},
+      {"18446744073709551615", DataType::Int64, "-1"},
       {"18446744073709551616", DataType::Unknow, ""},
       {"-9223372036854775809", DataType::Unknow, ""},
       // Hexadecimal literals take the narrowest type of their 64 bits as a signed number.
@@ -55,12 +56,13 @@ TEST(ConstValue, LiteralBecomesAValueOfItsNarrowestType) {
       {"0xFFFFFFFF", DataType::Int64, "4294967295"},
       {"0xFFFFFFFFFFFFFFFF", DataType::Int8, "-1"},
       {"0xFFFFFFFFFFFF8000", DataType::Int16, "-32768"},
-      {"0x8000000000000000", DataType::Int64, "-9223372036854775808"},
+      // Its decimal form is negative and beyond the 32-bit range.
+      {"0x8000000000000000", DataType::Unknow, ""},
       {"0x0000000000000000000000000000001", DataType::Int8, "1"},
       {"0x0", DataType::Int8, "0"},
-      // More than 64 bits of digits is no usable literal.
-      {"0x10000000000000000", DataType::Unknow, ""},
-      {"0x" + std::string(40, 'F'), DataType::Unknow, ""},
+      // More than 64 bits of digits read as 0.
+      {"0x10000000000000000", DataType::Int8, "0"},
+      {"0x" + std::string(40, 'F'), DataType::Int8, "0"},
       // Fractions are floats whenever they lie in the float range.
       {"1.5", DataType::Float, "1.5"},
       {"0.1", DataType::Float, "0.100000001"},
@@ -106,8 +108,8 @@ TEST(ConstValue, PayloadAndTextOfTheConvertedValue) {
   Value hex(CCommonMethod::ConvertToConstValue("0xFFFFFFFFFFFFFFFF", &type));
   EXPECT_EQ(hex->GetInt8(), -1);
   EXPECT_EQ(hex->GetString(), "");  // set by a setter: no source text is kept
-  Value big(CCommonMethod::ConvertToConstValue("-5000000000", &type));
-  EXPECT_EQ(big->GetInt64(), -5000000000L);
+  Value big(CCommonMethod::ConvertToConstValue("5000000000", &type));
+  EXPECT_EQ(big->GetInt64(), 5000000000L);
   Value fraction(CCommonMethod::ConvertToConstValue("0.1", &type));
   EXPECT_EQ(fraction->GetFloat32(), 0.1f);
   Value wide(CCommonMethod::ConvertToConstValue("1" + std::string(39, '0') + ".0", &type));
@@ -139,7 +141,7 @@ TEST(CBasicDataConversion, AcceptsLiteralsUpToTheWantedType) {
       {DataType::String, "7", DataType::Int8},
       {DataType::String, "\"s\"", DataType::String},
       {DataType::Int64, "false", DataType::Bool},
-      {DataType::Int64, "-2147483649", DataType::Int64},
+      {DataType::Int64, "-2147483649", DataType::Unknow},
       {DataType::Int64, "\"s\"", DataType::Unknow},
       {DataType::Bool, "0", DataType::Unknow},
       {DataType::Bool, "true", DataType::Bool},

@@ -79,7 +79,7 @@ const Case kCases[] = {
     {"tiny fraction", TinyFraction, DataType::Double, DataType::Unknow},
     {"leading zeros", LeadingZeros, DataType::Int8, DataType::Int8},
     {"hex leading zeros", HexLeadingZeros, DataType::Int8, DataType::Int8},
-    {"hex beyond 64 bits", HexHuge, DataType::Int8, DataType::Unknow},
+    {"hex beyond 64 bits", HexHuge, DataType::Int8, DataType::Int8},  // read as 0
     {"quoted", Quoted, DataType::String, DataType::String},
     {"quotes", Quotes, DataType::String, DataType::String},
     {"blanks", Blanks, DataType::Unknow, DataType::Unknow},

@@ -74,22 +74,21 @@ CSyntaxTreeNodePrivate::CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* t
 CSyntaxTreeNodePrivate::~CSyntaxTreeNodePrivate() {
   delete token;
   delete returnData;
+  if (childs.empty() && brackets.empty()) return;
   // Every owned node is emptied before it is deleted, so each delete below releases
   // one node only and the loop, not the call stack, carries the depth.
   NodeList pending;
   pending.swap(childs);
-  pending.insert(pending.end(), brackets.begin(), brackets.end());
+  for (CSyntaxTreeNode* bracket : brackets) pending.push_back(bracket);
   brackets.clear();
   while (!pending.empty()) {
     CSyntaxTreeNode* node = pending.back();
     pending.pop_back();
     if (node == nullptr) continue;
-    NodeList& grandChilds = node->GetChilds();
-    pending.insert(pending.end(), grandChilds.begin(), grandChilds.end());
-    grandChilds.clear();
-    NodeList& nodeBrackets = node->GetBrackets();
-    pending.insert(pending.end(), nodeBrackets.begin(), nodeBrackets.end());
-    nodeBrackets.clear();
+    for (NodeList* owned : {&node->GetChilds(), &node->GetBrackets()}) {
+      for (CSyntaxTreeNode* entry : *owned) pending.push_back(entry);
+      owned->clear();
+    }
     delete node;
   }
 }
@@ -147,6 +146,7 @@ bool CSyntaxTreeNodePrivate::Remove(CSyntaxTreeNode* child) {
 
 CSyntaxTreeNode* CSyntaxTreeNodePrivate::Clone() const {
   CSyntaxTreeNode* root = CloneBare(owner);
+  if (brackets.empty()) return root;
   // Bracket nodes are cloned with their own bracket nodes, to any nesting depth.
   std::vector<std::pair<const CSyntaxTreeNode*, CSyntaxTreeNode*>> pending{{owner, root}};
   while (!pending.empty()) {

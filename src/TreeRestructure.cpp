@@ -2,8 +2,14 @@
 // priorities: the source span of a subtree, the lifting of one two-operand operator
 // over another, and the splitting of a condition at its loose separators.
 
+#include <algorithm>
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "OperatorDefine.h"
@@ -48,6 +54,13 @@ bool IsOperand(const CToken* token) {
          type == TokenTypeE::Literal;
 }
 
+int IndexOf(const NodeList& nodes, const CSyntaxTreeNode* node) {
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i] == node) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 // Two children, both present and distinct: the only shape a two-operand rewrite can
 // take apart without losing or sharing a subtree.
 bool HasTwoOperands(CSyntaxTreeNode* node) {
@@ -56,98 +69,242 @@ bool HasTwoOperands(CSyntaxTreeNode* node) {
          childs[0] != childs[1];
 }
 
-int IndexOf(const NodeList& nodes, const CSyntaxTreeNode* node) {
-  for (std::size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i] == node) return static_cast<int>(i);
-  }
-  return -1;
-}
+// What one DownHighLevelOperator call searches for.
+struct Distribution {
+  const std::string& inner;
+  const std::string& outer;
+  int8_t outerPriority;
+  const OperatorPriorityIndex& priorities;
+  CSyntaxTreeNode* start;
 
-struct SearchEntry {
-  CSyntaxTreeNode* node;
-  std::size_t via;  // index of the entry it was queued from; kNoEntry for the start
-};
-constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
-
-// The breadth-first search for an inner node directly below an outer node. Besides
-// the token values it checks that the rewrite can be carried out safely: I and P have
-// two operands each; the back-links agree with the lists the search went through, so
-// every node the rewrite touches is one the search reached (or the start's parent);
-// the start node is never the inner node, and it is the outer node only when it has a
-// parent that can take the replacement.
-CSyntaxTreeNode* FindMatch(CSyntaxTreeNode* start, const std::string& inner,
-                           const std::string& outer, int8_t outerPriority,
-                           const OperatorPriorityIndex& priorities,
-                           std::vector<SearchEntry>& queue) {
-  queue.clear();
-  queue.push_back({start, kNoEntry});
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    const SearchEntry entry = queue[head];
-    CSyntaxTreeNode* node = entry.node;
+  // The search looks into the node's children: it is neither an operand nor an
+  // operator binding tighter than the outer one.
+  [[nodiscard]] bool Enters(const CSyntaxTreeNode* node) const {
     const CToken* token = node->GetToken();
-    if (IsOperand(token)) continue;
-    if (auto priority = priorities.Find(token->GetSrcValue());
-        priority && *priority > outerPriority) {
-      continue;
-    }
-    if (entry.via != kNoEntry && token->GetTokenValue() == inner) {
-      const SearchEntry& outerEntry = queue[entry.via];
-      CSyntaxTreeNode* parent = outerEntry.node;
-      CSyntaxTreeNode* grand = parent->GetParent();
-      const bool grandConsistent =
-          outerEntry.via == kNoEntry ? grand != nullptr && IndexOf(grand->GetChilds(), parent) >= 0
-                                     : grand == queue[outerEntry.via].node;
-      if (node->GetParent() == parent && parent->GetToken()->GetTokenValue() == outer &&
-          HasTwoOperands(node) && HasTwoOperands(parent) && grandConsistent) {
-        return node;
-      }
-    }
-    for (CSyntaxTreeNode* child : node->GetChilds()) {
-      if (child != nullptr) queue.push_back({child, head});
-    }
+    if (IsOperand(token)) return false;
+    const std::optional<int8_t> priority = priorities.Find(token->GetSrcValue());
+    return !priority || *priority <= outerPriority;
   }
-  return nullptr;
+
+  // An inner node directly below an outer node, for a node that the search reaches.
+  // Besides the token values it asks for what the rewrite needs to be carried out
+  // safely: I and P have two operands each; the start node is never the inner node
+  // (its parent lies outside the subtree handed over), and it is the outer node only
+  // when its parent holds it and can take the replacement.
+  [[nodiscard]] bool IsMatch(CSyntaxTreeNode* node) const {
+    if (node == start || !Enters(node) || node->GetToken()->GetTokenValue() != inner) {
+      return false;
+    }
+    CSyntaxTreeNode* parent = node->GetParent();
+    if (parent == nullptr || parent->GetToken()->GetTokenValue() != outer ||
+        !HasTwoOperands(node) || !HasTwoOperands(parent)) {
+      return false;
+    }
+    if (parent != start) return true;
+    CSyntaxTreeNode* grand = parent->GetParent();
+    return grand != nullptr && IndexOf(grand->GetChilds(), parent) >= 0;
+  }
+};
+
+// A match and its depth below the start node.
+struct Candidate {
+  int depth;
+  CSyntaxTreeNode* node;
+};
+
+// The index of a node in its parent's child list. Short lists are scanned; a long
+// one is indexed once, so that ordering many matches below a wide node does not cost
+// a scan of its list per comparison. Within one DownHighLevelOperator call the lists
+// of surviving nodes keep their order; the one edit, I' taking P's place, is passed on
+// through Replace.
+class SiblingIndex {
+ public:
+  int Of(const CSyntaxTreeNode* parent, const CSyntaxTreeNode* node) {
+    const NodeList& childs = const_cast<CSyntaxTreeNode*>(parent)->GetChilds();
+    if (childs.size() <= kShortList) return IndexOf(childs, node);
+    if (indexed_.insert(parent).second) {
+      for (std::size_t i = childs.size(); i-- > 0;) index_[childs[i]] = static_cast<int>(i);
+    }
+    const auto found = index_.find(node);
+    return found != index_.end() ? found->second : IndexOf(childs, node);
+  }
+
+  void Replace(const CSyntaxTreeNode* parent, const CSyntaxTreeNode* old,
+               const CSyntaxTreeNode* now, int index) {
+    if (indexed_.count(parent) == 0) return;
+    index_.erase(old);
+    index_[now] = index;
+  }
+
+  static constexpr std::size_t kShortList = 16;
+
+ private:
+  std::unordered_set<const CSyntaxTreeNode*> indexed_;
+  std::unordered_map<const CSyntaxTreeNode*, int> index_;
+};
+
+// Breadth-first order: by depth, then by the child indices on the path from the start
+// node, which is the order in which a queue-driven walk meets the nodes. Two nodes of
+// one depth are told apart where their ancestor lines join.
+struct BreadthFirstOrder {
+  SiblingIndex* siblings;
+
+  bool operator()(const Candidate& a, const Candidate& b) const {
+    if (a.depth != b.depth) return a.depth < b.depth;
+    const CSyntaxTreeNode* left = a.node;
+    const CSyntaxTreeNode* right = b.node;
+    if (left == right) return false;
+    while (left->GetParent() != right->GetParent()) {
+      left = left->GetParent();
+      right = right->GetParent();
+      if (left == nullptr || right == nullptr) break;
+    }
+    // Only reached if the depths were wrong; any fixed order keeps the set sound.
+    if (left == nullptr || right == nullptr || left->GetParent() == nullptr) {
+      return std::less<>()(a.node, b.node);
+    }
+    const CSyntaxTreeNode* parent = left->GetParent();
+    return siblings->Of(parent, left) < siblings->Of(parent, right);
+  }
+};
+
+// A child list that names one node twice.
+bool HasRepeats(const NodeList& childs) {
+  if (childs.size() <= SiblingIndex::kShortList) {
+    for (std::size_t i = 0; i < childs.size(); ++i) {
+      if (childs[i] != nullptr && IndexOf(childs, childs[i]) != static_cast<int>(i)) return true;
+    }
+    return false;
+  }
+  NodeList sorted(childs);
+  std::sort(sorted.begin(), sorted.end(), std::less<>());
+  for (std::size_t i = 1; i < sorted.size(); ++i) {
+    if (sorted[i] != nullptr && sorted[i] == sorted[i - 1]) return true;
+  }
+  return false;
 }
 
-// Distributes the outer node P over its inner child I; returns the start node, which
-// changes when P was the start.
-CSyntaxTreeNode* Rewrite(CSyntaxTreeNode* start, CSyntaxTreeNode* inner) {
+using Candidates = std::set<Candidate, BreadthFirstOrder>;
+
+// Visits, breadth first, every node below `root` that the search reaches, with its
+// depth. False when a back-link disagrees with a child list, a list holds a node twice,
+// or the start node is met again: then the region is not a tree that the rewrites can
+// keep consistent.
+template <class Visit>
+bool Reach(const Distribution& rules, CSyntaxTreeNode* root, int rootDepth, Visit visit) {
+  std::vector<Candidate> queue{{rootDepth, root}};
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const Candidate entry = queue[head];
+    visit(entry);
+    if (!rules.Enters(entry.node)) continue;
+    const NodeList& childs = entry.node->GetChilds();
+    if (HasRepeats(childs)) return false;
+    for (CSyntaxTreeNode* child : childs) {
+      if (child == nullptr) continue;
+      if (child->GetParent() != entry.node || child == rules.start) return false;
+      queue.push_back({entry.depth + 1, child});
+    }
+  }
+  return true;
+}
+
+struct Rewritten {
+  CSyntaxTreeNode* lifted;  // I', in P's place
+  CSyntaxTreeNode* inner0;  // I's first child, now below P1
+  CSyntaxTreeNode* inner1;  // I's second child, now below P2
+  CSyntaxTreeNode* other;   // O, P's other child, now below P1
+  CSyntaxTreeNode* copy;    // the copy of O below P2
+};
+
+// Distributes the outer node P over its inner child I. P and I are deleted.
+Rewritten Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings) {
   CSyntaxTreeNode* outer = inner->GetParent();
   CSyntaxTreeNode* grand = outer->GetParent();
   NodeList& outerChilds = outer->GetChilds();
   const bool innerFirst = outerChilds[0] == inner;
-  CSyntaxTreeNode* other = innerFirst ? outerChilds[1] : outerChilds[0];
-  CSyntaxTreeNode* inner0 = inner->GetChilds()[0];
-  CSyntaxTreeNode* inner1 = inner->GetChilds()[1];
+  Rewritten result{};
+  result.other = innerFirst ? outerChilds[1] : outerChilds[0];
+  result.inner0 = inner->GetChilds()[0];
+  result.inner1 = inner->GetChilds()[1];
 
-  CSyntaxTreeNode* lifted = inner->Clone();
+  result.lifted = inner->Clone();
   CSyntaxTreeNode* left = outer->Clone();
   NodeList& grandChilds = grand->GetChilds();
   const int index = IndexOf(grandChilds, outer);
   CSyntaxTreeNode::Remove(grandChilds, outer);
-  grand->Insert(index, lifted);
-  if (outer == start) start = lifted;
+  grand->Insert(index, result.lifted);
+  siblings.Replace(grand, outer, result.lifted, index);
 
   CSyntaxTreeNode* right = left->Clone();
-  lifted->Insert(0, left);
-  lifted->Insert(1, right);
+  result.lifted->Insert(0, left);
+  result.lifted->Insert(1, right);
+  result.copy = result.other->Copy();
   if (innerFirst) {
-    left->Insert(0, inner0);
-    left->Insert(1, other);
-    right->Insert(0, inner1);
-    right->Insert(1, other->Copy());
+    left->Insert(0, result.inner0);
+    left->Insert(1, result.other);
+    right->Insert(0, result.inner1);
+    right->Insert(1, result.copy);
   } else {
-    left->Insert(0, other);
-    left->Insert(1, inner0);
-    right->Insert(0, other->Copy());
-    right->Insert(1, inner1);
+    left->Insert(0, result.other);
+    left->Insert(1, result.inner0);
+    right->Insert(0, result.copy);
+    right->Insert(1, result.inner1);
   }
 
   outerChilds.clear();
   delete outer;
   inner->GetChilds().clear();
   delete inner;
-  return start;
+  return result;
+}
+
+// Every search restarts at the start node and takes the first match in breadth-first
+// order. Rather than walking the whole tree again after each rewrite, the matches are
+// kept in that order; a rewrite changes the standing of few nodes only:
+//  - I goes; I' (in P's place, so at P's depth) may match with G; P1 and P2 carry the
+//    outer spelling and never match;
+//  - I0 and I1 now hang below an outer node and may match; their own subtrees keep
+//    their depths and their order relative to every other node;
+//  - O's subtree moves one level down, so its matches are taken out before and put
+//    back after; the copy of O brings copies of them.
+// Nothing else changes its depth, its order or its standing, so the first entry of the
+// set is always what a fresh search would find. A rewrite costs O(|O| + log m · depth)
+// on top of the copy it makes, instead of a walk of the whole tree.
+void Distribute(Distribution& rules) {
+  SiblingIndex siblings;
+  Candidates matches(BreadthFirstOrder{&siblings});
+  const bool tree = Reach(rules, rules.start, 0, [&](const Candidate& entry) {
+    if (rules.IsMatch(entry.node)) matches.insert(entry);
+  });
+  if (!tree) return;
+
+  std::vector<Candidate> lowered;
+  while (!matches.empty()) {
+    const Candidate match = *matches.begin();
+    matches.erase(matches.begin());
+    CSyntaxTreeNode* outer = match.node->GetParent();
+    const NodeList& outerChilds = outer->GetChilds();
+    CSyntaxTreeNode* other = outerChilds[0] == match.node ? outerChilds[1] : outerChilds[0];
+    const int outerDepth = match.depth - 1;
+
+    lowered.clear();
+    Reach(rules, other, outerDepth + 1, [&](const Candidate& entry) {
+      if (matches.erase(entry) != 0) lowered.push_back({entry.depth + 1, entry.node});
+    });
+
+    const bool replacesStart = outer == rules.start;
+    const Rewritten rewritten = Rewrite(match.node, siblings);
+    if (replacesStart) rules.start = rewritten.lifted;
+
+    auto consider = [&](const Candidate& entry) {
+      if (rules.IsMatch(entry.node)) matches.insert(entry);
+    };
+    consider({outerDepth, rewritten.lifted});
+    consider({outerDepth + 2, rewritten.inner0});
+    consider({outerDepth + 2, rewritten.inner1});
+    for (const Candidate& entry : lowered) consider(entry);
+    Reach(rules, rewritten.copy, outerDepth + 2, consider);
+  }
 }
 
 }  // namespace
@@ -183,11 +340,8 @@ void CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::DownHighLevelOperator(
   if (start == nullptr || inner == outer) return;
   const std::optional<int8_t> outerPriority = priorities.Find(outer);
   if (!outerPriority) return;
-  std::vector<SearchEntry> queue;
-  while (CSyntaxTreeNode* match =
-             FindMatch(start, inner, outer, *outerPriority, priorities, queue)) {
-    start = Rewrite(start, match);
-  }
+  Distribution rules{inner, outer, *outerPriority, priorities, start};
+  Distribute(rules);
 }
 
 NodeList CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::SplitNode(

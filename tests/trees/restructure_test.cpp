@@ -118,6 +118,16 @@ TEST(DownHighLevelOperator, DistributesTheOuterOperatorUntilNoMatchIsLeft) {
        "||",
        "&&",
        "(@ (|| (|| (&& a c) (&& a d)) (|| (&& b c) (&& b d))))"},
+      // Three disjunctions in a parser's left-leaning chain: the right-most is nearest
+      // the top and is lifted first; each later search restarts at the statement node.
+      {"(@ (&& (&& (|| a1 b1) (|| a2 b2)) (|| a3 b3)))",
+       {},
+       "||",
+       "&&",
+       "(@ (|| (|| (|| (&& (&& a1 a2) a3) (&& (&& a1 b2) a3)) (|| (&& (&& b1 a2) a3) (&& (&& b1 "
+       "b2) "
+       "a3))) (|| (|| (&& (&& a1 a2) b3) (&& (&& a1 b2) b3)) (|| (&& (&& b1 a2) b3) (&& (&& b1 b2) "
+       "b3)))))"},
       {"(@ (&& a (&& b (|| c d))))", {}, "||", "&&", "(@ (|| (&& a (&& b c)) (&& a (&& b d))))"},
       // "&&" binds tighter than "||" and is never entered.
       {"(@ (|| a (&& b c)))", {}, "&&", "||", "(@ (|| a (&& b c)))"},

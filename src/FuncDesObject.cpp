@@ -34,7 +34,7 @@ std::vector<std::string> SplitKeepingEmpty(const std::string& text, char separat
 
 }  // namespace
 
-class CFuncDesObject::CFuncDesObjectPrivate {
+class LANGUAGE_NO_EXPORT CFuncDesObject::CFuncDesObjectPrivate {
  public:
   CFuncDesObjectPrivate(int32_t row, int32_t pos, CLanguageLogger* logger)
       : logger(logger), row(row), pos(pos) {}

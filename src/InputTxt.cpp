@@ -6,7 +6,7 @@
 
 namespace LanugageV4 {
 
-class CInputTxt::CInputTxtPrivate {
+class LANGUAGE_NO_EXPORT CInputTxt::CInputTxtPrivate {
  public:
   explicit CInputTxtPrivate(std::string name) : name(std::move(name)) {}
 

@@ -10,7 +10,7 @@ namespace LanugageV4 {
 
 // ---- CLanguageField ----
 
-class CLanguageField::CLanguageFieldPrivate {
+class LANGUAGE_NO_EXPORT CLanguageField::CLanguageFieldPrivate {
  public:
   CLanguageFieldPrivate(DataType type, bool isConst, const std::string& key,
                         CValueDesObject* valueDes)
@@ -44,7 +44,7 @@ bool CLanguageField::IsConst() const { return d->isConst; }
 
 // ---- CLanguageObject ----
 
-class CLanguageObject::CLanguageObjectPrivate {
+class LANGUAGE_NO_EXPORT CLanguageObject::CLanguageObjectPrivate {
  public:
   CLanguageObjectPrivate(const std::string& name, CLanguageField* field)
       : name(name), field(field) {}
@@ -67,7 +67,7 @@ const std::string& CLanguageObject::GetName() const { return d->name; }
 
 // ---- CBasicObject ----
 
-class CBasicObject::CBasicObjectPrivate {
+class LANGUAGE_NO_EXPORT CBasicObject::CBasicObjectPrivate {
  public:
   CBasicObjectPrivate(int32_t id, CBasicData* value) : id(id), value(value) {}
   ~CBasicObjectPrivate() { delete value; }
@@ -91,7 +91,7 @@ int32_t CBasicObject::GetId() const { return d->id; }
 
 // ---- CFunction ----
 
-class CFunction::CFunctionPrivate {
+class LANGUAGE_NO_EXPORT CFunction::CFunctionPrivate {
  public:
   CFunctionPrivate(const std::string& name, const std::string& key, int32_t id, DataType returnType,
                    const std::vector<DataType>& params, CFuncDesObject* funcDes)

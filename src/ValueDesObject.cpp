@@ -55,7 +55,7 @@ bool IsNumberOrNull(const std::string& text) {
 
 }  // namespace
 
-class CValueDesObject::CValueDesObjectPrivate {
+class LANGUAGE_NO_EXPORT CValueDesObject::CValueDesObjectPrivate {
  public:
   CValueDesObjectPrivate(int32_t row, int32_t pos, CLanguageLogger* logger)
       : logger(logger), row(row), pos(pos) {}

@@ -236,6 +236,7 @@ Rewritten Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings) {
   siblings.Replace(grand, outer, result.lifted, index);
 
   CSyntaxTreeNode* right = left->Clone();
+  for (CSyntaxTreeNode* node : {result.lifted, left, right}) node->GetChilds().reserve(2);
   result.lifted->Insert(0, left);
   result.lifted->Insert(1, right);
   result.copy = result.other->Copy();

@@ -226,4 +226,23 @@ TEST(DownHighLevelOperatorReference, AgreesOnConjunctionsOfDisjunctions) {
   }
 }
 
+// Matches below a node with many operands are ordered through an index of the
+// operands' places instead of a scan of its list.
+TEST(DownHighLevelOperatorReference, AgreesBelowWideNodes) {
+  TreeMaker maker(7);
+  CSyntaxTreeVistor vistor;
+  for (int round = 0; round < 60; ++round) {
+    CSyntaxTreeNode* wide = MakeNode(round % 2 == 0 ? ";" : "&&", TokenTypeE::Unset, 100000);
+    for (int i = 17 + maker.Pick(30); i > 0; --i) wide->Add(maker.Make(1 + maker.Pick(3)));
+    Tree mine(Op("@", {wide}));
+    Tree theirs(mine->Copy());
+    MarkOriginals(mine.get());
+    MarkOriginals(theirs.get());
+    vistor.DownHighLevelOperator(mine.get(), "||", "&&");
+    ReferenceDistribute(theirs.get(), "||", "&&");
+    ASSERT_EQ(Fingerprint(mine.get()), Fingerprint(theirs.get())) << "round " << round;
+    ExpectLinked(mine.get());
+  }
+}
+
 }  // namespace

@@ -244,4 +244,52 @@ TEST(DeepBrackets, CloneAndDeleteNestedBrackets) {
   EXPECT_EQ(inner->GetToken()->GetPos(), kDepth - 1);
 }
 
+// A parser's conjunction of twelve two-way disjunctions distributes into 2^12 terms,
+// one for each choice of a name from every disjunction.
+TEST(DeepDistribution, ConjunctionOfTwelveDisjunctions) {
+  constexpr int kTerms = 12;
+  CSyntaxTreeNode* chain = nullptr;
+  for (int j = 0; j < kTerms; ++j) {
+    const std::string n = std::to_string(j);
+    CSyntaxTreeNode* disjunction = Op("||", {Leaf("a" + n, 2 * j), Leaf("b" + n, 2 * j + 1)});
+    chain = chain == nullptr ? disjunction : Op("&&", {chain, disjunction});
+  }
+  Tree statement(Op("@", {chain}));
+  CSyntaxTreeVistor vistor;
+  vistor.DownHighLevelOperator(statement.get(), "||", "&&");
+  ExpectLinked(statement.get());
+
+  // Above the terms only "||" nodes; each term is a tree of "&&" over one name of each
+  // disjunction, in the order of the disjunctions.
+  std::vector<bool> seen(1u << kTerms, false);
+  size_t terms = 0;
+  NodeList pending{statement->GetChilds()[0]};
+  while (!pending.empty()) {
+    CSyntaxTreeNode* node = pending.back();
+    pending.pop_back();
+    if (node->GetToken()->GetTokenValue() == "||") {
+      ASSERT_EQ(node->GetChilds().size(), 2u);
+      pending.push_back(node->GetChilds()[1]);
+      pending.push_back(node->GetChilds()[0]);
+      continue;
+    }
+    ++terms;
+    NodeList leaves;
+    vistor.InOrder(node, leaves);
+    ASSERT_EQ(leaves.size(), 2u * kTerms - 1);
+    unsigned choice = 0;
+    for (int j = 0; j < kTerms; ++j) {
+      const int pos = leaves[2 * j]->GetToken()->GetPos();
+      ASSERT_EQ(pos / 2, j);
+      choice |= static_cast<unsigned>(pos % 2) << j;
+      if (j > 0) {
+        ASSERT_EQ(leaves[2 * j - 1]->GetToken()->GetTokenValue(), "&&");
+      }
+    }
+    EXPECT_FALSE(seen[choice]) << choice;
+    seen[choice] = true;
+  }
+  EXPECT_EQ(terms, 1u << kTerms);
+}
+
 }  // namespace

@@ -14,23 +14,29 @@
 #include <vector>
 
 #include "CommonMethod.h"
+#include "TextSearch_p.h"
 
 namespace LanugageV4 {
 
 namespace {
 
+using text_search::FindFrom;
+using text_search::ReplaceOnePass;
+
 constexpr size_t kNpos = std::string::npos;
 
 // The Base64 alphabet of RFC 4648; a character's index is its 6-bit value.
-const std::string g_Base64Chars =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// Constant-initialised, so it is ready even for callers running during static
+// initialisation of other libraries.
+constexpr char g_Base64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+static_assert(sizeof g_Base64Chars == 65, "64 characters and the terminator");
 
 // Inverse of g_Base64Chars: the 6-bit value of each byte, or -1 outside the alphabet.
 struct Base64Values {
   int8_t value[256];
   Base64Values() {
     std::fill(std::begin(value), std::end(value), int8_t{-1});
-    for (size_t i = 0; i < g_Base64Chars.size(); ++i) {
+    for (size_t i = 0; i < 64; ++i) {
       value[static_cast<unsigned char>(g_Base64Chars[i])] = static_cast<int8_t>(i);
     }
   }
@@ -39,39 +45,6 @@ struct Base64Values {
 int Base64Value(unsigned char c) {
   static const Base64Values table;
   return table.value[c];
-}
-
-// First occurrence of the non-empty `needle` at or after `from`, or npos; memmem
-// stays linear in the text's length whatever the needle.
-size_t FindFrom(const std::string& text, const std::string& needle, size_t from) {
-  if (from > text.size() || needle.size() > text.size() - from) {
-    return kNpos;
-  }
-  const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-  return hit == nullptr ? kNpos : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-}
-
-// Left-to-right replacement without overlap; inserted text is never searched again.
-std::string ReplaceOnePass(const std::string& text, const std::string& from,
-                           const std::string& to) {
-  if (from.empty()) {
-    return text;
-  }
-  size_t hit = FindFrom(text, from, 0);
-  if (hit == kNpos) {
-    return text;
-  }
-  std::string out;
-  out.reserve(text.size());
-  size_t start = 0;
-  while (hit != kNpos) {
-    out.append(text, start, hit - start);
-    out += to;
-    start = hit + from.size();
-    hit = FindFrom(text, from, start);
-  }
-  out.append(text, start, kNpos);
-  return out;
 }
 
 }  // namespace
@@ -144,7 +117,7 @@ std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned in
   }
   std::string text;
   text.reserve((static_cast<size_t>(length) + 2) / 3 * 4);
-  const char* alphabet = g_Base64Chars.data();
+  const char* alphabet = g_Base64Chars;
   size_t i = 0;
   for (; i + 3 <= length; i += 3) {
     const unsigned b0 = data[i];

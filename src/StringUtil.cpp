@@ -9,23 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "TextSearch_p.h"
+
 namespace LanugageV4 {
 
 namespace {
 
-constexpr size_t kNpos = std::string::npos;
+using text_search::FindFrom;
+using text_search::ReplaceOnePass;
 
-// First occurrence of the non-empty `needle` in `text` at or after `from`, or npos.
-// glibc's memmem stays linear in the text's length for every needle (two-way search
-// for long needles), where std::string::find degrades to O(n * m) on texts such as
-// "aaaa...a" searched for "aa...ab".
-size_t FindFrom(const std::string& text, const std::string& needle, size_t from) {
-  if (from > text.size() || needle.size() > text.size() - from) {
-    return kNpos;
-  }
-  const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
-  return hit == nullptr ? kNpos : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-}
+constexpr size_t kNpos = std::string::npos;
 
 bool IsBlankByte(char c) { return c == ' '; }
 
@@ -40,30 +33,6 @@ std::string& RemoveDelimitersFrom(std::string& text, size_t pos, const std::stri
                             [&delimiters](char c) { return delimiters.find(c) != kNpos; }),
              text.end());
   return text;
-}
-
-// One left-to-right pass; inserted text is never searched again. Built into a new
-// string so that many occurrences cost O(n), not one move of the tail each.
-std::string ReplaceOnePass(const std::string& text, const std::string& from,
-                           const std::string& to) {
-  if (from.empty()) {
-    return text;
-  }
-  size_t hit = FindFrom(text, from, 0);
-  if (hit == kNpos) {
-    return text;
-  }
-  std::string out;
-  out.reserve(text.size());
-  size_t start = 0;
-  while (hit != kNpos) {
-    out.append(text, start, hit - start);
-    out += to;
-    start = hit + from.size();
-    hit = FindFrom(text, from, start);
-  }
-  out.append(text, start, kNpos);
-  return out;
 }
 
 }  // namespace
@@ -158,8 +127,8 @@ std::vector<std::string> CStringUtil::Split(const std::string& text, const std::
   }
   // The final piece keeps the blanks after its separator; the copy's trailing blanks
   // already went, so "not empty after trimming" only needs a search for a non-blank.
-  if (std::find_if_not(copy.begin() + static_cast<std::ptrdiff_t>(start), copy.end(), IsBlankByte) !=
-      copy.end()) {
+  if (std::find_if_not(copy.begin() + static_cast<std::ptrdiff_t>(start), copy.end(),
+                       IsBlankByte) != copy.end()) {
     pieces.push_back(copy.substr(start));
   }
   return pieces;

@@ -1,5 +1,7 @@
 #include "BasicData.h"
 
+#include <locale.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +11,30 @@
 #include "StringUtil.h"
 
 namespace LanugageV4 {
+
+namespace {
+
+// strtof/strtod follow LC_NUMERIC, which the host program may have set to a locale with
+// a decimal comma; literal text always uses a point. The calling thread reads in the C
+// locale while the guard lives, also when the conversion throws. glibc hands out its
+// built-in C locale for this request, so nothing is allocated.
+class ClassicNumbers {
+ public:
+  ClassicNumbers() {
+    static const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
+    if (classic != static_cast<locale_t>(0)) previous_ = uselocale(classic);
+  }
+  ~ClassicNumbers() {
+    if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
+  }
+  ClassicNumbers(const ClassicNumbers&) = delete;
+  ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+ private:
+  locale_t previous_ = static_cast<locale_t>(0);
+};
+
+}  // namespace
 
 class CBasicData::CBasicDataPrivate {
  public:
@@ -206,12 +232,16 @@ void CBasicData::SetValue(DataType type, const std::string& value) {
     case DataType::Int64:
       SetInt64(static_cast<long>(std::stoll(value)));
       break;
-    case DataType::Float:
+    case DataType::Float: {
+      const ClassicNumbers classic;
       SetFloat32(std::stof(value));
       break;
-    case DataType::Double:
+    }
+    case DataType::Double: {
+      const ClassicNumbers classic;
       SetDouble64(std::stod(value));
       break;
+    }
     default:
       break;
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -322,6 +323,34 @@ TEST(BasicDataSetValue, UnreadableNumbersRaiseTheConversionErrors) {
     EXPECT_EQ(value.GetDataType(), DataType::String) << row.text;
     EXPECT_EQ(value.ToString(), row.text);
   }
+}
+
+// Literal text always uses a decimal point, whatever LC_NUMERIC the host program set.
+TEST(BasicDataSetValue, FractionsIgnoreTheProgramsNumericLocale) {
+  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+  const char* found = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8",
+                           "de_DE", "fr_FR"}) {
+    if ((found = std::setlocale(LC_NUMERIC, name)) != nullptr) break;
+  }
+  if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::string chosen = found;
+  CBasicData f, d;
+  f.SetValue(DataType::Float, "1.5");
+  d.SetValue(DataType::Double, "-2.25");
+  bool raised = false;
+  try {
+    CBasicData bad;
+    bad.SetValue(DataType::Double, "abc");
+  } catch (const std::invalid_argument&) {
+    raised = true;
+  }
+  const std::string after = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_EQ(f.GetFloat32(), 1.5f);
+  EXPECT_EQ(d.GetDouble64(), -2.25);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(after, chosen) << "the program's locale is left as it was";
 }
 
 }  // namespace

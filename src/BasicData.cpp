@@ -36,7 +36,7 @@ class ClassicNumbers {
 
 }  // namespace
 
-class CBasicData::CBasicDataPrivate {
+class LANGUAGE_NO_EXPORT CBasicData::CBasicDataPrivate {
  public:
   // The scalar payload is raw storage shared by every scalar type: a setter writes
   // only the bytes of its own type and leaves the others as they were, and a getter

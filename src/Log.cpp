@@ -10,7 +10,7 @@
 
 namespace LanugageV4 {
 
-class CLanguageLogger::CLanguageLoggerPrivate {
+class LANGUAGE_NO_EXPORT CLanguageLogger::CLanguageLoggerPrivate {
  public:
   LogCallBack callBack = nullptr;
   std::string sourceId = "default";

@@ -44,7 +44,7 @@ void AppendDecimal(std::string& out, int32_t value) {
 
 }  // namespace
 
-class CCompileLogInfo::CCompileLogInfoPrivate {
+class LANGUAGE_NO_EXPORT CCompileLogInfo::CCompileLogInfoPrivate {
  public:
   CompileLogLevel level = CompileLogLevel::Debug;
   int32_t code = 0;

@@ -97,6 +97,13 @@ const Case kCases[] = {
        CStringUtil::SplitString(in, out, ",");
        return out.size() == in.size() / 3 * 2;
      }},
+    // A separator of two bytes goes through the windowed search, not memchr.
+    {"SplitString_TwoByteSeparator", [](size_t n) { return Repeat("ab::", n); },
+     [](const std::string& in) {
+       std::vector<std::string> out;
+       CStringUtil::SplitString(in, out, "::");
+       return out.size() == in.size() / 4 && out.back() == "ab";
+     }},
     {"SplitString_ex", [](size_t n) { return Repeat("a\\,b,", n); },
      [](const std::string& in) {
        std::vector<std::string> out;

@@ -101,8 +101,9 @@ class LANGUAGE_EXPORT CBasicData {
   // case) then only sets the type. Otherwise: bool is true for "true" in any letter
   // case, else false; int8/int16/int32 read the text as strtol does in base 10 and
   // keep the low 8/16/32 bits (no range check); int64 reads as strtoll, float as
-  // strtof, double as strtod (leading blanks skipped, trailing rest ignored); every
-  // other type leaves the string value.
+  // strtof, double as strtod in the C locale, so with a decimal point whatever locale
+  // the program has set (leading blanks skipped, trailing rest ignored); every other
+  // type leaves the string value.
   // Throws std::invalid_argument when no number can be read and std::out_of_range
   // when it exceeds the conversion's range, with what() "stol", "stoll", "stof" or
   // "stod"; the value is then the string holding `value`. O(length of value).

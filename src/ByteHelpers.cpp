@@ -315,6 +315,23 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
       c = to[toCursors.back()++];
       if (toCursors.back() == to.size()) toCursors.pop_back();
     } else if (inputAt < s.size()) {
+      // Bytes other than the last one of `from` cannot complete an occurrence: copy
+      // the input up to the next such byte in one go.
+      const void* next = std::memchr(s.data() + inputAt, last, s.size() - inputAt);
+      const size_t stop = next == nullptr
+                              ? s.size()
+                              : static_cast<size_t>(static_cast<const char*>(next) - s.data());
+      if (stop > inputAt) {
+        if (hashed) {
+          for (size_t k = inputAt; k < stop; ++k) {
+            prefixHash.push_back(
+                addmod(mulmod(prefixHash.back(), kBase), static_cast<unsigned char>(s[k]) + 1u));
+          }
+        }
+        out.append(s, inputAt, stop - inputAt);
+        inputAt = stop;
+        continue;
+      }
       c = s[inputAt++];
     } else {
       break;
@@ -332,7 +349,16 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
       const uint64_t window = addmod(prefixHash[n], kPrime - mulmod(prefixHash[n - m], basePowM));
       if (window != target) continue;
     }
-    if (out.compare(n - m, m, from) != 0) {
+    // The last byte already matched. A short `from` is compared inline: a library
+    // call per candidate byte costs more than the whole comparison.
+    const char* tail = out.data() + (n - m);
+    bool same = true;
+    if (hashed) {
+      same = std::memcmp(tail, from.data(), m - 1) == 0;
+    } else {
+      for (size_t k = 0; k + 1 < m && same; ++k) same = tail[k] == from[k];
+    }
+    if (!same) {
       continue;
     }
     if (++replacements > budget) {

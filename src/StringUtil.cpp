@@ -101,8 +101,9 @@ void CStringUtil::Replace_ex(std::string& text) {
 }
 
 void CStringUtil::StringRemoveOuterDoubleQuates(std::string& text) {
-  if (!text.empty() && text.front() == '"' && text.back() == '"') {
-    text = text.size() < 2 ? std::string() : text.substr(1, text.size() - 2);
+  if (CheckStringRemoveOuterDoubleQuates(text)) {
+    text.pop_back();  // a lone quote is both first and last: it leaves the empty text
+    if (!text.empty()) text.erase(0, 1);
   }
   text = Replace_all_distinct(text, "\\\"", "\"");
 }

@@ -24,9 +24,12 @@ TEST(ReplaceAllword, OnePassLeftToRight) {
     std::string to;
     std::string expected;
   } rows[] = {
-      {"a   b", "  ", " ", "a  b"}, {"aa", "a", "aa", "aaaa"}, {"aXbXc", "X", "", "abc"},
-      {"abc", "abcd", "x", "abc"},  {"abc", "", "x", "abc"},  // an empty search text matches
-                                                              // nothing
+      {"a   b", "  ", " ", "a  b"},
+      {"aa", "a", "aa", "aaaa"},
+      {"aXbXc", "X", "", "abc"},
+      {"abc", "abcd", "x", "abc"},
+      {"abc", "", "x", "abc"},  // an empty search text matches
+                                // nothing
       {"", "a", "b", ""},
   };
   for (const auto& row : rows) {

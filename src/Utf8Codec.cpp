@@ -108,18 +108,31 @@ std::wstring CStringUtil::String2WString(const std::string& text) {
 }
 
 std::string CStringUtil::WString2String(const std::wstring& wide) {
+  // Pure ASCII, the usual case for names and statements, is one narrowing copy; both
+  // loops run over raw pointers and a local length so that the compiler vectorises
+  // them (a store through char* could otherwise alias the wide string's size).
+  const wchar_t* in = wide.data();
+  const size_t count = wide.size();
+  uint32_t seen = 0;
+  for (size_t i = 0; i < count; ++i) seen |= static_cast<uint32_t>(in[i]);
+  if (seen < 0x80) {
+    std::string text(count, '\0');
+    char* out = count == 0 ? nullptr : &text[0];
+    for (size_t i = 0; i < count; ++i) out[i] = static_cast<char>(in[i]);
+    return text;
+  }
   // Measure first: the exact size avoids both a 4x over-allocation and regrowth, and
   // an unencodable element throws before any output is built.
   size_t bytes = 0;
-  for (const wchar_t w : wide) {
-    const auto cp = static_cast<uint32_t>(w);
+  for (size_t i = 0; i < count; ++i) {
+    const auto cp = static_cast<uint32_t>(in[i]);
     if (cp > kMaxCodePoint) ThrowEncodeError();
     bytes += cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
   }
   std::string text(bytes, '\0');
-  char* out = text.empty() ? nullptr : &text[0];
-  for (const wchar_t w : wide) {
-    const auto cp = static_cast<uint32_t>(w);
+  char* out = &text[0];
+  for (size_t i = 0; i < count; ++i) {
+    const auto cp = static_cast<uint32_t>(in[i]);
     if (cp < 0x80) {
       *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {

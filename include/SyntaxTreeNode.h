@@ -69,11 +69,11 @@ class LANGUAGE_EXPORT CSyntaxTreeNode {
 
   // Appends the child and makes this node its parent. False, with no change, for a
   // null child, one already in the list, or the node itself. A child still listed by
-  // another node stays listed there.
+  // another node stays listed there. O(child count), for the look-up.
   bool Add(CSyntaxTreeNode* child);
   // Inserts the child before the child at `index` (the child count appends) and makes
   // this node its parent. False, with no change, for a null child, one already in the
-  // list, the node itself, or an index outside 0 to the child count.
+  // list, the node itself, or an index outside 0 to the child count. O(child count).
   bool Insert(int index, CSyntaxTreeNode* child);
   // Puts the bracket node at the front of the bracket list or at its end; its parent is
   // not set. False, with no change, for a null node, one already in the list, or the

@@ -122,11 +122,12 @@ class SiblingIndex {
   int Of(const CSyntaxTreeNode* parent, const CSyntaxTreeNode* node) {
     const NodeList& childs = const_cast<CSyntaxTreeNode*>(parent)->GetChilds();
     if (childs.size() <= kShortList) return IndexOf(childs, node);
+    if (const auto found = index_.find(node); found != index_.end()) return found->second;
     if (indexed_.insert(parent).second) {
       for (std::size_t i = childs.size(); i-- > 0;) index_[childs[i]] = static_cast<int>(i);
+      if (const auto found = index_.find(node); found != index_.end()) return found->second;
     }
-    const auto found = index_.find(node);
-    return found != index_.end() ? found->second : IndexOf(childs, node);
+    return IndexOf(childs, node);
   }
 
   void Replace(const CSyntaxTreeNode* parent, const CSyntaxTreeNode* old,
@@ -229,11 +230,17 @@ Rewritten Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings) {
 
   result.lifted = inner->Clone();
   CSyntaxTreeNode* left = outer->Clone();
+  // Taking P out of G's list and inserting I' at P's index is the same as putting I'
+  // into P's slot, which costs nothing even in a long list.
   NodeList& grandChilds = grand->GetChilds();
-  const int index = IndexOf(grandChilds, outer);
-  CSyntaxTreeNode::Remove(grandChilds, outer);
-  grand->Insert(index, result.lifted);
-  siblings.Replace(grand, outer, result.lifted, index);
+  const int index = siblings.Of(grand, outer);
+  if (index >= 0) {
+    grandChilds[static_cast<std::size_t>(index)] = result.lifted;
+    result.lifted->SetParent(grand);
+    siblings.Replace(grand, outer, result.lifted, index);
+  } else {
+    grand->Add(result.lifted);  // not reached: the search only matches a listed P
+  }
 
   CSyntaxTreeNode* right = left->Clone();
   for (CSyntaxTreeNode* node : {result.lifted, left, right}) node->GetChilds().reserve(2);
@@ -274,8 +281,9 @@ Rewritten Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings) {
 void Distribute(Distribution& rules) {
   SiblingIndex siblings;
   Candidates matches(BreadthFirstOrder{&siblings});
+  // The walk meets the matches in order, so each goes to the end of the set.
   const bool tree = Reach(rules, rules.start, 0, [&](const Candidate& entry) {
-    if (rules.IsMatch(entry.node)) matches.insert(entry);
+    if (rules.IsMatch(entry.node)) matches.insert(matches.end(), entry);
   });
   if (!tree) return;
 
@@ -290,7 +298,9 @@ void Distribute(Distribution& rules) {
 
     lowered.clear();
     Reach(rules, other, outerDepth + 1, [&](const Candidate& entry) {
-      if (matches.erase(entry) != 0) lowered.push_back({entry.depth + 1, entry.node});
+      if (rules.IsMatch(entry.node) && matches.erase(entry) != 0) {
+        lowered.push_back({entry.depth + 1, entry.node});
+      }
     });
 
     const bool replacesStart = outer == rules.start;

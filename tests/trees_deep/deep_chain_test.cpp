@@ -292,4 +292,28 @@ TEST(DeepDistribution, ConjunctionOfTwelveDisjunctions) {
   EXPECT_EQ(terms, 1u << kTerms);
 }
 
+// One action list with fifty thousand conditions, each rewritten in its own slot:
+// the rewrite finds and fills the slot of its outer node without scanning the list.
+TEST(DeepDistribution, RewritesBelowAWideNode) {
+  constexpr int kOperands = 50000;
+  CSyntaxTreeNode* actions = MakeNode(";", TokenTypeE::Unset, 0);
+  actions->GetChilds().reserve(kOperands);
+  for (int i = 0; i < kOperands; ++i) {  // Add would look for each in the list first
+    CSyntaxTreeNode* condition = Op("&&", {Leaf("a", i), Op("||", {Leaf("b", i), Leaf("c", i)})});
+    actions->GetChilds().push_back(condition);
+    condition->SetParent(actions);
+  }
+  Tree statement(Op("@", {actions}));
+  CSyntaxTreeVistor vistor;
+  vistor.DownHighLevelOperator(statement.get(), "||", "&&");
+  ASSERT_EQ(actions->GetChilds().size(), static_cast<size_t>(kOperands));
+  bool ok = true;
+  for (int i = 0; i < kOperands && ok; ++i) {
+    CSyntaxTreeNode* part = actions->GetChilds()[i];
+    ok = part->GetParent() == actions && Show(part) == "(|| (&& a b) (&& a c))" &&
+         part->GetChilds()[1]->GetChilds()[1]->GetToken()->GetPos() == i;
+  }
+  EXPECT_TRUE(ok);
+}
+
 }  // namespace

@@ -8,7 +8,6 @@
 #include <locale>
 #include <sstream>
 #include <string>
-#include <type_traits>
 
 #include "StringUtil.h"
 
@@ -22,40 +21,12 @@ void SetOk(bool* ok, bool value) {
   }
 }
 
-// Where the longest number at the start of `text` is followed by an exponent marker that
-// no exponent digit completes ("12e", "1.5E+x"), the position of that marker; otherwise
-// npos. libstdc++'s formatted input takes such a marker into the number and then fails the
-// whole read, although the digits before it are a number.
-size_t DanglingExponentAt(const std::string& text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  auto isSpace = [](char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-  };
-  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  while (i < n && isSpace(text[i])) ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false;
-  for (; i < n && isDigit(text[i]); ++i) digits = true;
-  if (i < n && text[i] == '.') {
-    for (++i; i < n && isDigit(text[i]); ++i) digits = true;
-  }
-  if (!digits || i >= n || (text[i] != 'e' && text[i] != 'E')) return std::string::npos;
-  size_t j = i + 1;
-  if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
-  return j < n && isDigit(text[j]) ? std::string::npos : i;
-}
-
 // Formatted input of one value from a fresh stream in the classic locale: leading white
 // space skipped, the longest numeric prefix read, the rest ignored. The stream reports
 // "no number" and "does not fit" alike through failbit.
 template <typename T>
 bool ReadFromStream(const std::string& text, T* out) {
   try {
-    if constexpr (std::is_floating_point_v<T>) {
-      const size_t marker = DanglingExponentAt(text);
-      if (marker != std::string::npos) return ReadFromStream(text.substr(0, marker), out);
-    }
     std::istringstream stream(text);
     stream.imbue(std::locale::classic());
     T value{};

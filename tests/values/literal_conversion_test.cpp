@@ -262,7 +262,7 @@ TEST(CoverData, NumbersReadFromText) {
       {DataType::Bool, "1", 0.0},          {DataType::String, "1", 0.0},
       {DataType::Int64, "abc", 0.0},       {DataType::Double, "abc", 0.0},
       {DataType::Double, "1e400", 0.0},    {DataType::Int32, "-12x", -12.0},
-      {DataType::Double, "-1e3", -1000.0}, {DataType::Float, "2.5e", 2.5},
+      {DataType::Double, "-1e3", -1000.0},
   };
   for (const DoubleRow& row : doubleRows)
     EXPECT_EQ(CCommonMethod::coverDoubleData(row.type, row.text), row.expected) << row.text;

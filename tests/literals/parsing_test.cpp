@@ -58,10 +58,24 @@ TEST(StreamParsing, StrToFloatAndStrToDoubleReadTheLeadingNumber) {
   };
   // Values exact in both widths, so one table serves both reads.
   const std::vector<Case> cases = {
-      {"1.5", true, 1.5},   {"  -0.25xyz", true, -0.25}, {"2e3", true, 2000.0}, {"7.", true, 7.0},
-      {".5", true, 0.5},    {"12abc", true, 12.0},       {"", false, 0},        {"abc", false, 0},
-      {"-", false, 0},      {"inf", false, 0},           {"nan", false, 0},     {"1e999", false, 0},
+      {"1.5", true, 1.5},
+      {"  -0.25xyz", true, -0.25},
+      {"2e3", true, 2000.0},
+      {"7.", true, 7.0},
+      {".5", true, 0.5},
+      {"12abc", true, 12.0},
+      {"", false, 0},
+      {"abc", false, 0},
+      {"-", false, 0},
+      {"inf", false, 0},
+      {"nan", false, 0},
+      {"1e999", false, 0},
       {"-1e999", false, 0},
+      // The stream takes an exponent marker into the number and then fails the
+      // whole read when no exponent digits follow.
+      {"1e", false, 0},
+      {"12ex", false, 0},
+      {"1.5E+", false, 0},
   };
   for (const Case& c : cases) {
     float f = -99.0f;

@@ -39,20 +39,25 @@ TEST(SyntaxTreeVistor, WalksVisitInTheirOrders) {
        "[&&] [== -] [a g h] [1 b]"},
   };
   CSyntaxTreeVistor vistor;
+  Tree earlier(Leaf("earlier"));
+  const std::string kept = "earlier ";
   for (const Case& c : cases) {
     Tree tree(Parse(c.tree));
-    NodeList pre, post, in;
+    // The walks append to what the lists already hold.
+    NodeList pre{earlier.get()}, post{earlier.get()}, in{earlier.get()};
     vistor.PreOrder(tree.get(), pre);
     vistor.PostOrder(tree.get(), post);
     vistor.InOrder(tree.get(), in);
-    EXPECT_EQ(Values(pre), c.pre) << c.tree;
-    EXPECT_EQ(Values(post), c.post) << c.tree;
-    EXPECT_EQ(Values(in), c.in) << c.tree;
-    std::vector<NodeList> levels;
+    EXPECT_EQ(Values(pre), kept + c.pre) << c.tree;
+    EXPECT_EQ(Values(post), kept + c.post) << c.tree;
+    EXPECT_EQ(Values(in), *c.in == 0 ? "earlier" : kept + c.in) << c.tree;
+    std::vector<NodeList> levels{{earlier.get()}};
     vistor.LevelOrder(tree.get(), levels);
-    EXPECT_EQ(Levels(levels), c.levels) << c.tree;
+    EXPECT_EQ(Levels(levels), std::string("[earlier] ") + c.levels) << c.tree;
     NodeList flat;
-    for (const NodeList& level : levels) flat.insert(flat.end(), level.begin(), level.end());
+    for (size_t i = 1; i < levels.size(); ++i) {
+      flat.insert(flat.end(), levels[i].begin(), levels[i].end());
+    }
     EXPECT_EQ(vistor.GetAllNodes(tree.get()), flat) << c.tree;
   }
 }

@@ -21,7 +21,8 @@ using NodeList = std::vector<CSyntaxTreeNode*>;
 // its return data, its whole subtree and its bracket nodes (null entries are skipped);
 // it does not take the node out of its parent's child list. Trees may be as deep as
 // memory allows: no operation uses the call stack in proportion to the depth.
-// Parent links must not form a cycle.
+// The operations rely on the lists forming a tree: a node stands in at most one child
+// or bracket list, and neither the lists nor the parent links lead back to a node.
 class LANGUAGE_EXPORT CSyntaxTreeNode {
  public:
   // Takes ownership of the token and of the value, which becomes the return data; a

@@ -86,14 +86,22 @@ CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::~CSyntaxTreeVistorPrivate() { delet
 void CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::PreOrder(CSyntaxTreeNode* root,
                                                            NodeList& out) const {
   if (root == nullptr) return;
+  // The first child is visited next, so only the later ones wait on the stack; a
+  // left-leaning chain then keeps one entry there.
   NodeList stack{root};
   while (!stack.empty()) {
     CSyntaxTreeNode* node = stack.back();
     stack.pop_back();
-    out.push_back(node);
-    const NodeList& childs = node->GetChilds();
-    for (auto it = childs.rbegin(); it != childs.rend(); ++it) {
-      if (*it != nullptr) stack.push_back(*it);
+    while (node != nullptr) {
+      out.push_back(node);
+      const NodeList& childs = node->GetChilds();
+      CSyntaxTreeNode* next = nullptr;
+      for (auto it = childs.rbegin(); it != childs.rend(); ++it) {
+        if (*it == nullptr) continue;
+        if (next != nullptr) stack.push_back(next);
+        next = *it;
+      }
+      node = next;
     }
   }
 }

@@ -55,8 +55,9 @@ class LANGUAGE_EXPORT CSyntaxTreeVistor {
   // the start node finds a node spelled `inner` whose parent is spelled `outer`, the
   // parent P with operands I (the inner node) and O is replaced by an inner node over
   // two outer nodes, x && (y || z) becoming (x && y) || (x' && z) with x' a copy of x.
-  // The search does not enter operands (names, literals, calls) nor operators binding
-  // tighter than `outer`. Rewritten nodes are deleted; pointers to them die. A start
+  // Token values are matched; the search does not enter operands (names, literals,
+  // calls) nor nodes whose source value is an operator binding tighter than `outer`.
+  // Rewritten nodes are deleted; pointers to them die. A start
   // node that is itself the outer node of a match is replaced within its parent, and
   // the caller's pointer to it dies.
   // Left alone, without harm: a match whose inner or outer node has other than two

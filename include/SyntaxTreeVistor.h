@@ -57,9 +57,9 @@ class LANGUAGE_EXPORT CSyntaxTreeVistor {
   // two outer nodes, x && (y || z) becoming (x && y) || (x' && z) with x' a copy of x.
   // Token values are matched; the search does not enter operands (names, literals,
   // calls) nor nodes whose source value is an operator binding tighter than `outer`.
-  // Rewritten nodes are deleted; pointers to them die. A start
-  // node that is itself the outer node of a match is replaced within its parent, and
-  // the caller's pointer to it dies.
+  // Rewritten nodes are deleted; pointers to them die. A start node that is itself the
+  // outer node of a match is replaced within its parent, and the caller's pointer to it
+  // dies.
   // Left alone, without harm: a match whose inner or outer node has other than two
   // (distinct, non-null) children; the start node as the inner node (its parent lies
   // outside the subtree handed over); the start node as the outer node when it has no

@@ -297,12 +297,16 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
     prefixHash.push_back(0);
   }
 
-  // Each replacement made while inserted text produces new occurrences could be one
-  // of an endless or ever-growing series (as "ab" -> "bba" on "aaa...ab"). Without
-  // such series a text of n bytes allows at most n replacements, so more than that
-  // ends the emulation and the text is replaced once, left to right, instead.
-  const size_t budget = s.size() + 1;
-  size_t replacements = 0;
+  // A `to` shorter than `from` shrinks the text with every replacement, so the
+  // repetition always ends. Otherwise it may never end (as "aba" -> "baab" on "aaba"),
+  // or only after exponentially many replacements (as "ab" -> "bba" on "aaa...ab"),
+  // while runs that do end can still need far more replacements than the text has
+  // bytes ("ab" -> "ba" on "aaabbb" makes nine). The bytes inserted are bounded
+  // instead: past four times the text plus a mebibyte, the text is replaced once, left
+  // to right, so that no call runs or grows without limit.
+  const bool mayRunAway = to.size() >= m;
+  const size_t budget = 4 * (s.size() + 1) + (size_t{1} << 20);
+  size_t inserted = 0;
 
   std::string out;
   out.reserve(s.size());
@@ -361,7 +365,7 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
     if (!same) {
       continue;
     }
-    if (++replacements > budget) {
+    if (mayRunAway && (inserted += to.size()) > budget) {
       s = ReplaceOnePass(s, from, to);
       return;
     }

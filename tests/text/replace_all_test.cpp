@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CommonMethod.h"
 
@@ -56,10 +57,13 @@ TEST(ReplaceAll, SearchesAgainFromTheStart) {
       {"abc", "", "x", "abc"},
       {"aXa", "a", "aa", "aaXaa"},
       {"a  b", " ", "  ", "a    b"},
-      // Would grow for ever as "ab" -> "bba" on "aaab" does (2^n - 1 replacements
-      // for n leading a): more replacements than the text has bytes end the
-      // repetition, and one pass is made instead.
-      {"aaab", "ab", "bba", "aabba"},
+      // Runs that end only after more replacements than the text has bytes.
+      {"aaabbb", "ab", "ba", "bbbaaa"},      // nine swaps
+      {"aaab", "ab", "bba", "bbbbbbbbaaa"},  // 2^3 - 1 replacements
+      {"aaaabb", "aab", "abaa", "ababaaaaaaaaaa"},
+      // Never ends ("aba" -> "baab" on "aaba" keeps growing): the bound on the bytes
+      // inserted ends the repetition, and one pass is made instead.
+      {"aaba", "aba", "baab", "abaab"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(ReplaceAll(row.text, row.from, row.to), row.expected)
@@ -67,14 +71,14 @@ TEST(ReplaceAll, SearchesAgainFromTheStart) {
   }
 }
 
-// The definition, run as written, stopped once it has made more replacements than
-// the text had bytes; `ended` tells whether it finished within that.
-std::string Reference(std::string text, const std::string& from, const std::string& to,
-                      bool* ended) {
-  const size_t limit = text.size() + 1;
-  size_t count = 0;
+// The definition, run as written, given up after 5000 replacements or once the text
+// exceeds 5000 bytes (far below the point where replace_all stops repeating);
+// `ended` tells whether it finished within that, `count` how many replacements it made.
+std::string Reference(std::string text, const std::string& from, const std::string& to, bool* ended,
+                      size_t* count) {
+  *count = 0;
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from)) {
-    if (++count > limit) {
+    if (++*count > 5000 || text.size() > 5000) {
       *ended = false;
       return std::string();
     }
@@ -97,7 +101,8 @@ TEST(ReplaceAll, EqualsTheRepeatedSearchOnGeneratedTexts) {
     for (char& c : w) c = "ab "[pick(0, 2)];
     return w;
   };
-  int fellBack = 0;
+  int gaveUp = 0;
+  int oncePass = 0;
   int changed = 0;
   const int kCases = 20000;
   for (int n = 0; n < kCases; ++n) {
@@ -123,17 +128,56 @@ TEST(ReplaceAll, EqualsTheRepeatedSearchOnGeneratedTexts) {
           break;
       }
     }
-    bool ended = false;
-    const std::string reference = Reference(text, from, to, &ended);
-    const std::string expected = ended ? reference : CCommonMethod::ReplaceAllword(text, from, to);
-    fellBack += !ended;
+    const std::string actual = ReplaceAll(text, from, to);
+    std::string expected;
+    if (to.find(from) != std::string::npos) {
+      // Never ends once `from` occurs: one pass instead.
+      expected = CCommonMethod::ReplaceAllword(text, from, to);
+      ++oncePass;
+    } else {
+      bool ended = false;
+      size_t count = 0;
+      expected = Reference(text, from, to, &ended, &count);
+      if (!ended) {
+        ++gaveUp;  // nothing to compare with, but the call has returned
+        continue;
+      }
+    }
     changed += expected != text;
-    ASSERT_EQ(ReplaceAll(text, from, to), expected)
-        << '[' << text << "] [" << from << "] -> [" << to << ']';
+    ASSERT_EQ(actual, expected) << '[' << text << "] [" << from << "] -> [" << to << ']';
   }
   EXPECT_GT(changed, kCases / 3);
-  EXPECT_GT(fellBack, 10);
-  EXPECT_LT(fellBack, kCases / 2);
+  EXPECT_GT(oncePass, 10);
+  EXPECT_LT(gaveUp, kCases / 20);
+}
+
+// Every text of up to seven letters a and b, under every rule of short words whose
+// `to` does not hold `from`. Swaps and growing rules here often need more
+// replacements than the text has bytes before they end ("ab" -> "ba" on "aaabbb"
+// makes nine).
+TEST(ReplaceAll, EqualsTheRepeatedSearchOnEveryShortText) {
+  std::vector<std::string> words = {""};
+  for (size_t at = 0; words[at].size() < 7; ++at) {
+    words.push_back(words[at] + 'a');
+    words.push_back(words[at] + 'b');
+  }
+  int longRuns = 0;
+  for (const std::string& from : words) {
+    if (from.empty() || from.size() > 3) continue;
+    for (const std::string& to : words) {
+      if (to.size() > 3 || to.find(from) != std::string::npos) continue;
+      for (const std::string& text : words) {
+        bool ended = false;
+        size_t count = 0;
+        const std::string expected = Reference(text, from, to, &ended, &count);
+        ASSERT_TRUE(ended) << '[' << text << "] [" << from << "] -> [" << to << ']';
+        longRuns += count > text.size() + 1;  // more replacements than the text has bytes
+        ASSERT_EQ(ReplaceAll(text, from, to), expected)
+            << '[' << text << "] [" << from << "] -> [" << to << ']';
+      }
+    }
+  }
+  EXPECT_GT(longRuns, 100);
 }
 
 }  // namespace

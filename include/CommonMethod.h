@@ -239,10 +239,12 @@ class LANGUAGE_EXPORT CCommonMethod {
 // start after each replacement, until `from` no longer occurs: text made by a
 // replacement is searched again, so "  " -> " " turns every run of spaces into one.
 // Where that would not end, `s` gets one left-to-right pass (as ReplaceAllword)
-// instead: when `to` contains `from`, and when more replacements than `s` had bytes
-// have been made (inserted text that keeps creating occurrences, as "ab" -> "bba" on
-// "aaa...ab"). An empty `from` leaves `s` unchanged. O(n + r * |to|) for r
-// replacements: linear for the common case of shrinking replacements.
+// instead: when `to` contains `from`, and, for a `to` at least as long as `from`,
+// once the copies of `to` inserted exceed 4 * |s| + 1 MiB in all (inserted text that
+// keeps creating occurrences, as "aba" -> "baab" on "aaba", or that would take
+// exponentially many replacements, as "ab" -> "bba" on "aaa...ab"). An empty `from`
+// leaves `s` unchanged. O(n + r * |to|) for r replacements: linear for the common
+// case of shrinking replacements.
 LANGUAGE_EXPORT void replace_all(std::string& s, const std::string& from, const std::string& to);
 
 }  // namespace LanugageV4

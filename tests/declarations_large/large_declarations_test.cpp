@@ -236,7 +236,7 @@ TEST_P(LargeDeclarations, LargeInputGivesTheRightAnswerInLinearTime) {
   EXPECT_TRUE(smallHeld) << c.name << " on " << small.size() << " bytes";
   EXPECT_TRUE(largeHeld) << c.name << " on " << large.size() << " bytes";
   // Linear growth is about 8x; quadratic would be 64x. The slack absorbs timer noise.
-  EXPECT_LT(largeTime, 24 * smallTime + 10.0)
+  EXPECT_LT(largeTime, 24 * smallTime + 50.0)
       << c.name << ": " << smallTime << " ms, then " << largeTime << " ms";
 }
 

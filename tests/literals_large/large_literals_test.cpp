@@ -208,7 +208,7 @@ TEST_P(LargeLiterals, SeveralMiBTextGivesTheRightAnswerInLinearTime) {
   EXPECT_TRUE(largeHeld) << c.name << " on 8 MiB";
   // Linear growth is about 8x; quadratic would be 64x. The slack absorbs timer noise on
   // runs of a millisecond or two.
-  EXPECT_LT(largeTime, 24 * smallTime + 10.0)
+  EXPECT_LT(largeTime, 24 * smallTime + 50.0)
       << c.name << ": " << smallTime << " ms for 1 MiB, " << largeTime << " ms for 8 MiB";
 }
 

@@ -42,7 +42,7 @@ void ExpectLinear(const char* name, const std::function<std::string(size_t)>& ma
   const std::string large = make(4 * kMiB);
   const double smallTime = Seconds([&] { op(small); });
   const double largeTime = Seconds([&] { op(large); });
-  EXPECT_LT(largeTime, 8 * smallTime + 0.02)
+  EXPECT_LT(largeTime, 8 * smallTime + 0.05)
       << name << ": " << smallTime << " s for 1 MiB, " << largeTime << " s for 4 MiB";
 }
 

@@ -1,15 +1,15 @@
 // The declaration matchers against the regular expressions they stand for, on the
 // same inputs in the same run (Decl/<matcher>/hand and Decl/<matcher>/regex); the
 // ratio of the two times is what the hand-written matcher saves. The matchers are
-// hidden in the shared library, so their source is compiled into this program.
+// hidden in the shared library; this program links the library's static archive.
 #include <benchmark/benchmark.h>
 
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "../src/DeclarationPatterns.cpp"
 #include "CommonMethod.h"
+#include "DeclarationPatterns_p.h"
 #include "StringUtil.h"
 
 namespace {

@@ -190,20 +190,13 @@ int64_t CCommonMethod::coverBasicDataIntData(const CBasicData* value) {
 double CCommonMethod::coverBasicDataDoubleData(const CBasicData* value) {
   if (value == nullptr) return 0;
   switch (value->GetDataType()) {
-    case DataType::Int8:
-      return value->GetInt8();
-    case DataType::Int16:
-      return value->GetInt16();
-    case DataType::Int32:
-      return value->GetInt32();
-    case DataType::Int64:
-      return static_cast<double>(value->GetInt64());
     case DataType::Float:
       return value->GetFloat32();
     case DataType::Double:
       return value->GetDouble64();
     default:
-      return 0;
+      // The integer types widen their held value; every other type gives 0.
+      return static_cast<double>(coverBasicDataIntData(value));
   }
 }
 

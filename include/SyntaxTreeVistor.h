@@ -64,8 +64,9 @@ class LANGUAGE_EXPORT CSyntaxTreeVistor {
   // (distinct, non-null) children; the start node as the inner node (its parent lies
   // outside the subtree handed over); the start node as the outer node when it has no
   // parent holding it (nothing could take its place); equal spellings, or an outer
-  // spelling that names no operator (nothing is done); a tree whose parent links below
-  // the start node disagree with the child lists (nothing is done).
+  // spelling that names no operator (nothing is done); a tree in which an operator the
+  // search goes into does not name, as its parent, the node listing it (nothing is
+  // done). The parent links of operands play no part.
   // Cost: one walk of the tree, then per rewrite the copy of O plus O(log m * depth)
   // for m pending matches; the tree itself may grow exponentially (k two-way
   // disjunctions joined by "&&" give 2^k terms).

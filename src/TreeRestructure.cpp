@@ -188,9 +188,9 @@ bool HasRepeats(const NodeList& childs) {
 using Candidates = std::set<Candidate, BreadthFirstOrder>;
 
 // Visits, breadth first, every node below `root` that the search reaches, with its
-// depth. False when a back-link disagrees with a child list, a list holds a node twice,
-// or the start node is met again: then the region is not a tree that the rewrites can
-// keep consistent.
+// depth. False when the back-link of an operator that the search goes into disagrees
+// with a child list, a list holds a node twice, or the start node is met again: then
+// the region is not a tree that the rewrites can keep consistent.
 template <class Visit>
 bool Reach(const Distribution& rules, CSyntaxTreeNode* root, int rootDepth, Visit visit) {
   std::vector<Candidate> queue{{rootDepth, root}};
@@ -202,7 +202,10 @@ bool Reach(const Distribution& rules, CSyntaxTreeNode* root, int rootDepth, Visi
     if (HasRepeats(childs)) return false;
     for (CSyntaxTreeNode* child : childs) {
       if (child == nullptr) continue;
-      if (child->GetParent() != entry.node || child == rules.start) return false;
+      if (child == rules.start) return false;
+      // Operands are never matched and the rewrite links the ones it moves, so only
+      // the operators the search goes into must name their node as parent.
+      if (rules.Enters(child) && child->GetParent() != entry.node) return false;
       queue.push_back({entry.depth + 1, child});
     }
   }

@@ -240,6 +240,31 @@ TEST(DownHighLevelOperator, BackLinksThatDisagreeWithTheListsStopTheRewrite) {
   EXPECT_EQ(Show(statement.get()), "(@ (&& a (|| b c)))");
 }
 
+// Operands put into a list directly keep whatever parent they had. The search never
+// goes into an operand nor asks for its parent, and the rewrite links those it moves,
+// so such a link does not keep the operators around it from being rewritten.
+TEST(DownHighLevelOperator, OperandsWithoutABackLinkAreRewrittenLikeOthers) {
+  struct Case {
+    const char* before;
+    std::vector<int> operand;  // path from the root to the operand that is unlinked
+    bool toRoot;               // link it to the root instead of to nothing
+    const char* after;
+  } cases[] = {
+      {"(@ (&& a (|| b c)))", {0, 1, 0}, false, "(@ (|| (&& a b) (&& a c)))"},
+      {"(@ (&& a (|| b c)))", {0, 0}, false, "(@ (|| (&& a b) (&& a c)))"},
+      {"(@ (&& a (|| b c)))", {0, 1, 1}, true, "(@ (|| (&& a b) (&& a c)))"},
+      {"(@ (&& (f x) (|| b c)))", {0, 0, 0}, false, "(@ (|| (&& (f x) b) (&& (f x) c)))"},
+      {"(@ (; q (&& a (|| b c))))", {0, 0}, true, "(@ (; q (|| (&& a b) (&& a c))))"},
+  };
+  CSyntaxTreeVistor vistor;
+  for (const Case& c : cases) {
+    Tree root(Parse(c.before));
+    Follow(root.get(), c.operand)->SetParent(c.toRoot ? root.get() : nullptr);
+    vistor.DownHighLevelOperator(root.get(), "||", "&&");
+    EXPECT_EQ(Show(root.get()), c.after) << c.before;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Splitting a condition.
 

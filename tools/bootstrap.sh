@@ -3,7 +3,7 @@
 # Works as root or through sudo on a bare Debian 12 machine.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libmbedtls-dev googletest libgtest-dev libgmock-dev
+packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev)
 
 missing=()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StringUtil.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -276,15 +277,8 @@ TEST(ParsingEnvironment, ParsersLeaveErrnoAsTheyFoundIt) {
 // A host program may switch LC_NUMERIC to a locale whose decimal separator is a comma;
 // literal text still uses the point.
 TEST(ParsingEnvironment, FloatReadsIgnoreTheProgramsNumericLocale) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  const char* found = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8",
-                           "de_DE", "fr_FR"}) {
-    if ((found = std::setlocale(LC_NUMERIC, name)) != nullptr) {
-      break;
-    }
-  }
-  if (found == nullptr) {
+  const testsupport::CommaDecimalLocale comma;
+  if (!comma.active()) {
     GTEST_SKIP() << "no locale with a decimal comma installed";
   }
   bool floatOk = false;
@@ -293,7 +287,6 @@ TEST(ParsingEnvironment, FloatReadsIgnoreTheProgramsNumericLocale) {
   const double d = CStringUtil::ToDouble64("-2.25", &doubleOk);
   float sf = 0;
   const bool streamOk = CStringUtil::strToFloat("0.75", &sf);
-  std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_TRUE(floatOk);
   EXPECT_EQ(f, 1.5f);
   EXPECT_TRUE(doubleOk);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BasicData.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -327,14 +328,9 @@ TEST(BasicDataSetValue, UnreadableNumbersRaiseTheConversionErrors) {
 
 // Literal text always uses a decimal point, whatever LC_NUMERIC the host program set.
 TEST(BasicDataSetValue, FractionsIgnoreTheProgramsNumericLocale) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  const char* found = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8",
-                           "de_DE", "fr_FR"}) {
-    if ((found = std::setlocale(LC_NUMERIC, name)) != nullptr) break;
-  }
-  if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
-  const std::string chosen = found;
+  const testsupport::CommaDecimalLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::string chosen = testsupport::CommaDecimalLocale::Current();
   CBasicData f, d;
   f.SetValue(DataType::Float, "1.5");
   d.SetValue(DataType::Double, "-2.25");
@@ -345,8 +341,7 @@ TEST(BasicDataSetValue, FractionsIgnoreTheProgramsNumericLocale) {
   } catch (const std::invalid_argument&) {
     raised = true;
   }
-  const std::string after = std::setlocale(LC_NUMERIC, nullptr);
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  const std::string after = testsupport::CommaDecimalLocale::Current();
   EXPECT_EQ(f.GetFloat32(), 1.5f);
   EXPECT_EQ(d.GetDouble64(), -2.25);
   EXPECT_TRUE(raised);

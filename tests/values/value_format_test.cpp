@@ -7,6 +7,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -67,18 +68,12 @@ TEST(Fraction, ExponentFormsKeepTheirExponentAfterTheCut) {
 // A host program may switch LC_NUMERIC to a locale whose decimal separator is a comma;
 // printed numbers still use the point, and the cut after nine digits still applies.
 TEST(Fraction, PrintedFormIgnoresTheProgramsNumericLocale) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  const char* found = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8",
-                           "de_DE", "fr_FR"}) {
-    if ((found = std::setlocale(LC_NUMERIC, name)) != nullptr) break;
-  }
-  if (found == nullptr) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const testsupport::CommaDecimalLocale comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
   const std::string tenth = CCommonMethod::do_fraction(0.1);
   const std::string half = CCommonMethod::do_fraction(-1.5);
   const std::string exponent = CCommonMethod::do_fraction(1.2345678901234567e20);
   const std::string floatValue = CBasicData(3.14f).ToString();
-  std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_EQ(tenth, "0.100000000");
   EXPECT_EQ(half, "-1.5");
   EXPECT_EQ(exponent, "1.234567890e+20");

@@ -278,7 +278,24 @@ uint64_t Value(CSyntaxTreeNode* n, Algebra algebra) {
   return h;
 }
 
-// Every parent link matches the child lists and no node is reachable twice.
+// A node whose parent link was turned to the root while it stays in its parent's child
+// list, or null. Such a link must not lead the operations astray; restructuring does
+// nothing when it belongs to an operator that the search goes into.
+CSyntaxTreeNode* g_stray = nullptr;
+CSyntaxTreeNode* g_root = nullptr;
+
+bool Below(CSyntaxTreeNode* top, CSyntaxTreeNode* node) {
+  NodeList queue = {top};
+  for (size_t i = 0; i < queue.size(); ++i)
+    for (CSyntaxTreeNode* c : queue[i]->GetChilds()) {
+      if (c == node) return true;
+      queue.push_back(c);
+    }
+  return false;
+}
+
+// Every parent link matches the child lists (but for the stray one) and no node is
+// reachable twice.
 void CheckShape(CSyntaxTreeNode* root, size_t* count) {
   std::set<CSyntaxTreeNode*> seen;
   NodeList queue = {root};
@@ -286,7 +303,8 @@ void CheckShape(CSyntaxTreeNode* root, size_t* count) {
     CSyntaxTreeNode* n = queue[i];
     FUZZ_CHECK(n != nullptr && seen.insert(n).second && n->GetToken() != nullptr);
     for (CSyntaxTreeNode* c : n->GetChilds()) {
-      FUZZ_CHECK(c != nullptr && c->GetParent() == n);
+      FUZZ_CHECK(c != nullptr &&
+                 (c->GetParent() == n || (c == g_stray && c->GetParent() == g_root)));
       queue.push_back(c);
     }
   }
@@ -395,6 +413,25 @@ void CheckWalks(CSyntaxTreeVistor& v, const COperatorData& ops, CSyntaxTreeNode*
   FUZZ_CHECK(v.Split(nullptr).empty());
 }
 
+// Whether the restructuring search from `start` goes into `node`: it passes only through
+// operators no tighter than `outer` and never into names, literals or calls.
+bool Entered(const COperatorData& ops, CSyntaxTreeNode* start, CSyntaxTreeNode* node,
+             const std::string& outer) {
+  const int8_t outerPriority = Priority(ops, outer, 0);
+  NodeList queue = {start};
+  for (size_t i = 0; i < queue.size(); ++i) {
+    CSyntaxTreeNode* m = queue[i];
+    const TokenTypeE t = m->GetToken()->GetTokenType();
+    if (t == TokenTypeE::Function || t == TokenTypeE::Identifier || t == TokenTypeE::Literal)
+      continue;
+    const COperator* op = ops.GetOperator(m->GetToken()->GetSrcValue());
+    if (op && op->GetPriority() > outerPriority) continue;
+    if (m == node) return true;
+    for (CSyntaxTreeNode* c : m->GetChilds()) queue.push_back(c);
+  }
+  return false;
+}
+
 // Matches the restructuring search would still find, other than those it leaves alone.
 bool HasOpenMatch(const COperatorData& ops, CSyntaxTreeNode* start, const std::string& inner,
                   const std::string& outer) {
@@ -418,7 +455,7 @@ bool HasOpenMatch(const COperatorData& ops, CSyntaxTreeNode* start, const std::s
   return false;
 }
 
-void Restructure(CSyntaxTreeVistor& v, const COperatorData& ops, fuzz::Input& in,
+bool Restructure(CSyntaxTreeVistor& v, const COperatorData& ops, fuzz::Input& in,
                  CSyntaxTreeNode* root, const NodeList& nodes) {
   struct Pair {
     const char* inner;
@@ -436,18 +473,35 @@ void Restructure(CSyntaxTreeVistor& v, const COperatorData& ops, fuzz::Input& in
   const uint64_t before = Value(root, pair.algebra);
   CSyntaxTreeNode* snapshot = root->Copy();
   const bool startSurvives = start == root;
+  const bool strayBelow =
+      g_stray && Below(start, g_stray) && Entered(ops, start, g_stray, pair.outer);
+  if (g_stray == start) {
+    // Not promised anything but safety: the start's own link leads outside the tree.
+    v.DownHighLevelOperator(start, pair.inner, pair.outer);
+    CSyntaxTreeNode::ReleaseSyntaxNode(snapshot);
+    return false;
+  }
   v.DownHighLevelOperator(start, pair.inner, pair.outer);
+  if (strayBelow && !root->IsEquals(snapshot)) {
+    std::fprintf(stderr, "inner %s, outer %s, start %s, stray %s\nbefore:\n%safter:\n%s",
+                 pair.inner, pair.outer, start == root ? "root" : "inner node",
+                 g_stray->GetToken()->GetTokenValue().c_str(), snapshot->ToInfoString().c_str(),
+                 root->ToInfoString().c_str());
+    FUZZ_CHECK(!"a tree with a stray parent link was restructured");
+  }
   size_t count = 0;
   CheckShape(root, &count);
   FUZZ_CHECK(Value(root, pair.algebra) == before || pair.algebra == Algebra::None);
   const bool inert = std::string(pair.inner) == pair.outer || !ops.GetOperator(pair.outer);
   if (inert) FUZZ_CHECK(root->IsEquals(snapshot));
-  if (!inert && startSurvives && HasOpenMatch(ops, root, pair.inner, pair.outer)) {
+  if (!inert && !strayBelow && startSurvives && HasOpenMatch(ops, root, pair.inner, pair.outer)) {
     std::fprintf(stderr, "inner %s, outer %s\nbefore:\n%safter:\n%s", pair.inner, pair.outer,
                  snapshot->ToInfoString().c_str(), root->ToInfoString().c_str());
     FUZZ_CHECK(!"a match is left after restructuring");
   }
+  const bool changed = !root->IsEquals(snapshot);
   CSyntaxTreeNode::ReleaseSyntaxNode(snapshot);
+  return changed;
 }
 
 // Binding call arguments: the documented verdict, and the node takes the parameter type.
@@ -510,13 +564,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     builder.all.push_back(at);
     root = at;
   }
-  CSyntaxTreeVistor visitor;
-  COperatorData ops;
+  g_root = root;
+  g_stray = nullptr;
+  if (builder.all.size() > 3 && in.Below(8) == 0) {
+    CSyntaxTreeNode* x = builder.all[1 + in.Below(static_cast<uint32_t>(builder.all.size() - 1))];
+    if (x != root && x->GetParent() != root) {
+      x->SetParent(root);
+      g_stray = x;
+    }
+  }
+  // The walks keep no state between calls, so one visitor serves every input.
+  static CSyntaxTreeVistor visitor;
+  static const COperatorData ops;
   CheckWalks(visitor, ops, root);
-  Restructure(visitor, ops, in, root, builder.all);
-  size_t count = 0;
-  CheckShape(root, &count);
-  if (count <= 4096) CheckWalks(visitor, ops, root);
+  if (Restructure(visitor, ops, in, root, builder.all)) {
+    size_t count = 0;
+    CheckShape(root, &count);
+    if (count <= 4096) CheckWalks(visitor, ops, root);
+  }
   Bind(in, root, visitor.GetAllNodes(root));
   CSyntaxTreeNode::ReleaseSyntaxNode(root);
   return 0;

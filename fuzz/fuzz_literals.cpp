@@ -381,6 +381,27 @@ void CheckValues(fuzz::Input& in, const std::string& t) {
   (void)CCommonMethod::DataTypeToTRGDataType(static_cast<DataType>(in.Int32()));
 }
 
+// Type rules on fuzzed type numbers, in and outside the enumeration.
+void CheckTypeRules(fuzz::Input& in) {
+  auto type = [&] { return static_cast<DataType>(static_cast<int>(in.Byte() % 15) - 2); };
+  std::vector<DataType> args, params;
+  for (uint32_t n = in.Below(5); n > 0; --n) args.push_back(type());
+  for (uint32_t n = in.Below(5); n > 0; --n) params.push_back(type());
+  const int32_t diff = CCommonMethod::GetFunctionDifference(args, params);
+  FUZZ_CHECK(diff >= -1 && diff <= static_cast<int32_t>(args.size()));
+  if (args.empty()) FUZZ_CHECK(diff == 0);
+  if (params.size() < args.size()) FUZZ_CHECK(diff == -1);
+  const DataType t = type(), u = type();
+  const bool numeric =
+      t >= DataType::Int8 && t <= DataType::Double && u >= DataType::Int8 && u <= DataType::Double;
+  FUZZ_CHECK(CCommonMethod::CheckRelationOperatorDataType2(t, u) == numeric);
+  FUZZ_CHECK(CCommonMethod::CheckRelationOperatorDataType(t, u) == (t == u || numeric));
+  FUZZ_CHECK(CCommonMethod::CheckassignOperatorDataType(t, u) ==
+             CCommonMethod::CheckRelationOperatorDataType(t, u));
+  if (CCommonMethod::CheckDataTypeCompatibility(t, u))
+    FUZZ_CHECK(CCommonMethod::CheckDataTypeFunc(t, u));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -394,6 +415,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckParsers(text, base);
   CheckConversions(text, static_cast<DataType>(typeNumber));
   CheckSetValue(text, typeNumber);
+  fuzz::Input typeBits = valueBits;
   CheckValues(valueBits, text);
+  CheckTypeRules(typeBits);
   return 0;
 }

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "CommonMethod.h"
+#include "InputTxt.h"
+#include "Operator.h"
 #include "StringUtil.h"
+#include "Token.h"
 #include "fuzz_input.h"
 
 using namespace LanugageV4;
@@ -254,6 +257,55 @@ void CheckSearches(const std::string& text, const std::string& a, const std::str
   FUZZ_CHECK(t == RefReplace(unq, "\\\"", "\""));
 }
 
+// Operator look-ups by spelling and prefix, tokens named by the text, and the
+// accumulation of table text.
+void CheckLexical(const std::string& text, const std::string& a, int32_t pos) {
+  static const COperatorData ops;
+  const std::vector<COperator*>& table = ops.GetOperators();
+  FUZZ_CHECK(table.size() == 22);
+  const COperator* exact = ops.GetOperator(text);
+  const COperator* prefixed = ops.GetOperatorStartWith(text);
+  const COperator* firstExact = nullptr;
+  const COperator* firstPrefixed = nullptr;
+  for (const COperator* op : table) {
+    if (!firstExact && op->GetName() == text) firstExact = op;
+    if (!firstPrefixed && op->GetName().compare(0, text.size(), text) == 0) firstPrefixed = op;
+  }
+  FUZZ_CHECK(exact == firstExact && prefixed == firstPrefixed);
+  const int32_t code = CCommonMethod::StrToTRGOperatorCode(text);
+  FUZZ_CHECK(exact ? code >= 65 && code <= 88 && code != 80 && code != 81 : code == 88);
+  FUZZ_CHECK(COperator::IsBinaryOperator(text) ==
+             (COperator::IsRelationalOperator(text) || COperator::IsArithmeticOperator(text) ||
+              COperator::IsLogicOperator(text) || COperator::IsAssignOperator(text)));
+  if (COperator::IsBinaryOperator(text)) FUZZ_CHECK(exact != nullptr);
+
+  std::vector<CToken*> tokens;
+  tokens.push_back(new CToken(text, pos, pos ^ 1, pos + 0, TokenTypeE::Function, a));
+  tokens.push_back(nullptr);
+  tokens.push_back(tokens[0]->Copy());
+  tokens.push_back(new CToken(*tokens[0]));
+  tokens[0]->SetTokenValue(a);
+  tokens[0]->SetSkip();
+  FUZZ_CHECK(tokens[0]->ToString() == "   Token[srcValue:" + text + "; pos:" + std::to_string(pos) +
+                                          "; rowNo:" + std::to_string(pos ^ 1) + "] ");
+  FUZZ_CHECK(tokens[2]->GetTokenValue() == text && tokens[2]->GetTokenID() == a &&
+             !tokens[2]->IsSkip());
+  FUZZ_CHECK(tokens[3]->GetTokenType() == TokenTypeE::Unset && tokens[3]->GetTokenID() == "-1");
+  std::vector<std::vector<CToken*>> lists = {{new CToken(a)}, {}, {nullptr, new CToken()}};
+  CToken::ReleaseTokens(tokens);
+  CToken::ReleaseTokens(lists);
+  FUZZ_CHECK(tokens.empty() && lists.empty());
+
+  CInputTxt input(a);
+  FUZZ_CHECK(input.getFile().empty());
+  input.setTable(a);
+  input.setTable(text);
+  FUZZ_CHECK(input.getFile() == a + "\n" + text + "\n");
+  input.clear();
+  input.setTable(text);
+  FUZZ_CHECK(input.getFile() == text + "\n");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -278,5 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckSearches(text, a, b, maxParts, pos);
   CheckEncodings(text, wide);
   CheckBytes(text);
+  CheckLexical(text.size() <= 3 ? text : text.substr(0, text.size() % 4), a,
+               static_cast<int32_t>(pos));
   return 0;
 }

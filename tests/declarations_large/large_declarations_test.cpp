@@ -21,6 +21,7 @@
 #include "SyntaxTreeNode.h"
 #include "Token.h"
 #include "ValueDesObject.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -212,17 +213,6 @@ const std::vector<LargeCase>& Cases() {
   return cases;
 }
 
-double BestTime(const LargeCase& c, const std::string& input, bool* held) {
-  double best = 1e300;
-  for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    *held = c.holds(input);
-    const auto stop = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count());
-  }
-  return best;
-}
-
 class LargeDeclarations : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(LargeDeclarations, LargeInputGivesTheRightAnswerInLinearTime) {
@@ -231,8 +221,10 @@ TEST_P(LargeDeclarations, LargeInputGivesTheRightAnswerInLinearTime) {
   const std::string large = c.make(8 * c.base);
   bool smallHeld = false;
   bool largeHeld = false;
-  const double smallTime = BestTime(c, small, &smallHeld);
-  const double largeTime = BestTime(c, large, &largeHeld);
+  const double smallTime =
+      testsupport::BestMilliseconds([&] { return c.holds(small); }, &smallHeld);
+  const double largeTime =
+      testsupport::BestMilliseconds([&] { return c.holds(large); }, &largeHeld);
   EXPECT_TRUE(smallHeld) << c.name << " on " << small.size() << " bytes";
   EXPECT_TRUE(largeHeld) << c.name << " on " << large.size() << " bytes";
   // Linear growth is about 8x; quadratic would be 64x. The slack absorbs timer noise.

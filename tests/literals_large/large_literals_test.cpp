@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StringUtil.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -182,18 +183,6 @@ const std::vector<LargeCase>& Cases() {
   return cases;
 }
 
-// The fastest of three runs, in milliseconds.
-double BestTime(const LargeCase& c, const std::string& text, bool* held) {
-  double best = 1e300;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    *held = c.holds(text);
-    const auto stop = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count());
-  }
-  return best;
-}
-
 class LargeLiterals : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(LargeLiterals, SeveralMiBTextGivesTheRightAnswerInLinearTime) {
@@ -202,8 +191,10 @@ TEST_P(LargeLiterals, SeveralMiBTextGivesTheRightAnswerInLinearTime) {
   const std::string large = c.make(8 * kMiB);
   bool smallHeld = false;
   bool largeHeld = false;
-  const double smallTime = BestTime(c, small, &smallHeld);
-  const double largeTime = BestTime(c, large, &largeHeld);
+  const double smallTime =
+      testsupport::BestMilliseconds([&] { return c.holds(small); }, &smallHeld);
+  const double largeTime =
+      testsupport::BestMilliseconds([&] { return c.holds(large); }, &largeHeld);
   EXPECT_TRUE(smallHeld) << c.name << " on 1 MiB";
   EXPECT_TRUE(largeHeld) << c.name << " on 8 MiB";
   // Linear growth is about 8x; quadratic would be 64x. The slack absorbs timer noise on

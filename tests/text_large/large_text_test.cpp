@@ -14,6 +14,7 @@
 
 #include "CommonMethod.h"
 #include "StringUtil.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -182,18 +183,6 @@ const Case kCases[] = {
      }},
 };
 
-double BestMilliseconds(const Case& c, const std::string& input, bool* correct) {
-  double best = 1e300;
-  *correct = true;
-  for (int round = 0; round < 3; ++round) {
-    const auto start = std::chrono::steady_clock::now();
-    *correct = c.run(input) && *correct;
-    const auto stop = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::milli>(stop - start).count());
-  }
-  return best;
-}
-
 class LargeText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LargeText, RightAnswerInLinearTime) {
@@ -201,9 +190,9 @@ TEST_P(LargeText, RightAnswerInLinearTime) {
   const std::string small = c.make(512 * kKiB);
   const std::string large = c.make(4096 * kKiB);
   bool correct = false;
-  const double smallMs = BestMilliseconds(c, small, &correct);
+  const double smallMs = testsupport::BestMilliseconds([&] { return c.run(small); }, &correct);
   ASSERT_TRUE(correct) << "wrong answer at " << small.size() << " bytes";
-  const double largeMs = BestMilliseconds(c, large, &correct);
+  const double largeMs = testsupport::BestMilliseconds([&] { return c.run(large); }, &correct);
   ASSERT_TRUE(correct) << "wrong answer at " << large.size() << " bytes";
   // Below a millisecond the timer says little; only the answer counts then.
   if (largeMs > 5.0) {

@@ -24,6 +24,12 @@
 
 using namespace LanugageV4;
 
+// Trees of up to this many nodes; restructuring may multiply them (k disjunctions joined
+// by "&&" give 2^k terms), so bigger budgets are for dedicated runs.
+#ifndef FUZZ_TREE_NODES
+#define FUZZ_TREE_NODES 16
+#endif
+
 namespace {
 
 const char* const kOperators[] = {"@",  ":", "?", ",", ";", "=", "||", "&&", "==", "!=", "<=",
@@ -556,7 +562,7 @@ void Bind(fuzz::Input& in, CSyntaxTreeNode* root, const NodeList& nodes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::Input in(data, size);
   const bool statement = in.Bool();
-  Builder builder{in, 4 + static_cast<int>(in.Below(13)), 0, {}};
+  Builder builder{in, 4 + static_cast<int>(in.Below(FUZZ_TREE_NODES - 3)), 0, {}};
   CSyntaxTreeNode* root = builder.Grow();
   if (statement) {
     auto* at = new CSyntaxTreeNode(new CToken("@", 0, 0, 0, TokenTypeE::Unset, "-1"));

@@ -12,5 +12,7 @@ if(LANGUAGE_SANITIZE)
   target_link_options(language_build_flags INTERFACE -fsanitize=${LANGUAGE_SANITIZE})
   # g++ 12 reports false "may be used uninitialized" warnings inside libstdc++'s
   # <regex> and <functional> once sanitizer instrumentation is added.
-  target_compile_options(language_build_flags INTERFACE -Wno-maybe-uninitialized)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(language_build_flags INTERFACE -Wno-maybe-uninitialized)
+  endif()
 endif()

@@ -361,7 +361,8 @@ void CheckValues(fuzz::Input& in, const std::string& t) {
     CBasicData* heap = a.Copy();
     CBasicData assigned;
     assigned = a;
-    assigned = assigned;
+    CBasicData& alias = assigned;
+    assigned = alias;  // self-assignment keeps the value
     FUZZ_CHECK(a.equal(a) && a == copy && copy.equal(*heap) && heap->equal(assigned));
     FUZZ_CHECK(copy.ToString() == a.ToString() && heap->GetString() == a.GetString());
     for (CBasicData& b : values) FUZZ_CHECK(a.equal(b) == b.equal(a));

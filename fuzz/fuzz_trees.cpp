@@ -5,6 +5,7 @@
 // functions, and finally deleted. The walks are compared with plain recursive
 // references; restructuring with pairs that distribute must keep the value of the
 // tree (read in the Boolean or the integer algebra) and leave no match behind.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -419,11 +420,12 @@ void CheckWalks(CSyntaxTreeVistor& v, const COperatorData& ops, CSyntaxTreeNode*
   FUZZ_CHECK(v.Split(nullptr).empty());
 }
 
-// Whether the restructuring search from `start` goes into `node`: it passes only through
-// operators no tighter than `outer` and never into names, literals or calls.
-bool Entered(const COperatorData& ops, CSyntaxTreeNode* start, CSyntaxTreeNode* node,
-             const std::string& outer) {
+// The operators the restructuring search from `start` goes into, breadth-first: it
+// passes only through operators no tighter than `outer` and never into names,
+// literals or calls.
+NodeList SearchRegion(const COperatorData& ops, CSyntaxTreeNode* start, const std::string& outer) {
   const int8_t outerPriority = Priority(ops, outer, 0);
+  NodeList region;
   NodeList queue = {start};
   for (size_t i = 0; i < queue.size(); ++i) {
     CSyntaxTreeNode* m = queue[i];
@@ -432,31 +434,29 @@ bool Entered(const COperatorData& ops, CSyntaxTreeNode* start, CSyntaxTreeNode* 
       continue;
     const COperator* op = ops.GetOperator(m->GetToken()->GetSrcValue());
     if (op && op->GetPriority() > outerPriority) continue;
-    if (m == node) return true;
+    region.push_back(m);
     for (CSyntaxTreeNode* c : m->GetChilds()) queue.push_back(c);
   }
-  return false;
+  return region;
+}
+
+// Whether the restructuring search from `start` goes into `node`.
+bool Entered(const COperatorData& ops, CSyntaxTreeNode* start, CSyntaxTreeNode* node,
+             const std::string& outer) {
+  const NodeList region = SearchRegion(ops, start, outer);
+  return std::find(region.begin(), region.end(), node) != region.end();
 }
 
 // Matches the restructuring search would still find, other than those it leaves alone.
 bool HasOpenMatch(const COperatorData& ops, CSyntaxTreeNode* start, const std::string& inner,
                   const std::string& outer) {
-  const int8_t outerPriority = Priority(ops, outer, 0);
-  NodeList queue = {start};
-  for (size_t i = 0; i < queue.size(); ++i) {
-    CSyntaxTreeNode* m = queue[i];
-    const TokenTypeE t = m->GetToken()->GetTokenType();
-    if (t == TokenTypeE::Function || t == TokenTypeE::Identifier || t == TokenTypeE::Literal)
-      continue;
-    const COperator* op = ops.GetOperator(m->GetToken()->GetSrcValue());
-    if (op && op->GetPriority() > outerPriority) continue;
+  for (CSyntaxTreeNode* m : SearchRegion(ops, start, outer)) {
     CSyntaxTreeNode* p = m->GetParent();
     if (m->GetToken()->GetTokenValue() == inner && p && p->GetToken()->GetTokenValue() == outer) {
       const bool leftAlone = m->GetChilds().size() != 2 || p->GetChilds().size() != 2 ||
                              m == start || (p == start && p->GetParent() == nullptr);
       if (!leftAlone) return true;
     }
-    for (CSyntaxTreeNode* c : m->GetChilds()) queue.push_back(c);
   }
   return false;
 }

@@ -129,78 +129,65 @@ void SearchAgainDistribute(CSyntaxTreeNode* start) {
   }
 }
 
-// ---- Walks ----
+// ---- Walks and rendering ----
 
-void BM_Trees_PreOrderChain_Library(benchmark::State& state) {
-  CSyntaxTreeNode* tree = Chain(10000);
-  CSyntaxTreeVistor vistor;
+// Times one walk of a tree built once, then deletes the tree. `walk(tree, out, text)`
+// fills the node list and, for renderings, the text.
+template <typename Walk>
+void TimeWalk(benchmark::State& state, CSyntaxTreeNode* tree, Walk walk) {
   for (auto _ : state) {
     NodeList out;
-    vistor.PreOrder(tree, out);
+    std::string text;
+    walk(tree, out, text);
     benchmark::DoNotOptimize(out.data());
+    benchmark::DoNotOptimize(text.data());
   }
   delete tree;
+}
+
+// One visitor for every run, so building its operator table stays out of the timings.
+CSyntaxTreeVistor& Vistor() {
+  static CSyntaxTreeVistor vistor;
+  return vistor;
+}
+
+void LibraryPreOrder(CSyntaxTreeNode* tree, NodeList& out, std::string&) {
+  Vistor().PreOrder(tree, out);
+}
+void BaselinePreOrder(CSyntaxTreeNode* tree, NodeList& out, std::string&) {
+  RecursivePreOrder(tree, out);
+}
+void LibraryInOrderStr(CSyntaxTreeNode* tree, NodeList& out, std::string& text) {
+  Vistor().InOrderStr(tree, out, text);
+}
+
+void BM_Trees_PreOrderChain_Library(benchmark::State& state) {
+  TimeWalk(state, Chain(10000), LibraryPreOrder);
 }
 BENCHMARK(BM_Trees_PreOrderChain_Library)->Name("Trees/PreOrderChain/library");
 
 void BM_Trees_PreOrderChain_Baseline(benchmark::State& state) {
-  CSyntaxTreeNode* tree = Chain(10000);
-  for (auto _ : state) {
-    NodeList out;
-    RecursivePreOrder(tree, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  delete tree;
+  TimeWalk(state, Chain(10000), BaselinePreOrder);
 }
 BENCHMARK(BM_Trees_PreOrderChain_Baseline)->Name("Trees/PreOrderChain/baseline");
 
 void BM_Trees_PreOrderBalanced_Library(benchmark::State& state) {
-  CSyntaxTreeNode* tree = Balanced(14);
-  CSyntaxTreeVistor vistor;
-  for (auto _ : state) {
-    NodeList out;
-    vistor.PreOrder(tree, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  delete tree;
+  TimeWalk(state, Balanced(14), LibraryPreOrder);
 }
 BENCHMARK(BM_Trees_PreOrderBalanced_Library)->Name("Trees/PreOrderBalanced/library");
 
 void BM_Trees_PreOrderBalanced_Baseline(benchmark::State& state) {
-  CSyntaxTreeNode* tree = Balanced(14);
-  for (auto _ : state) {
-    NodeList out;
-    RecursivePreOrder(tree, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  delete tree;
+  TimeWalk(state, Balanced(14), BaselinePreOrder);
 }
 BENCHMARK(BM_Trees_PreOrderBalanced_Baseline)->Name("Trees/PreOrderBalanced/baseline");
 
-// ---- Rendering ----
-
 void BM_Trees_InOrderStrChain_Library(benchmark::State& state) {
-  CSyntaxTreeNode* tree = Chain(10000);
-  CSyntaxTreeVistor vistor;
-  for (auto _ : state) {
-    NodeList out;
-    std::string text;
-    vistor.InOrderStr(tree, out, text);
-    benchmark::DoNotOptimize(text.data());
-  }
-  delete tree;
+  TimeWalk(state, Chain(10000), LibraryInOrderStr);
 }
 BENCHMARK(BM_Trees_InOrderStrChain_Library)->Name("Trees/InOrderStrChain/library");
 
 void BM_Trees_InOrderStrChain_Baseline(benchmark::State& state) {
-  CSyntaxTreeNode* tree = Chain(10000);
-  for (auto _ : state) {
-    NodeList out;
-    std::string text;
-    RecursiveInOrderStr(tree, out, text);
-    benchmark::DoNotOptimize(text.data());
-  }
-  delete tree;
+  TimeWalk(state, Chain(10000), RecursiveInOrderStr);
 }
 BENCHMARK(BM_Trees_InOrderStrChain_Baseline)->Name("Trees/InOrderStrChain/baseline");
 

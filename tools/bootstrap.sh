@@ -3,8 +3,12 @@
 # Works as root or through sudo on a bare Debian 12 machine.
 set -euo pipefail
 
+# g++, cmake, make: the build. libmbedtls-dev: SHA-1. googletest, libgtest-dev, libgmock-dev:
+# the suites. libbenchmark-dev: bench/. libcli11-dev: langtool's command line. locales: the
+# comma-locale tests. pkg-config, dpkg-dev, file: the package tests (pkg-config consumer,
+# cpack's shlibs). clang, libclang-rt-14-dev: the libFuzzer targets. valgrind: the leak runs.
 packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev)
+          libbenchmark-dev libcli11-dev dpkg-dev file clang libclang-rt-14-dev valgrind)
 
 missing=()
 for package in "${packages[@]}"; do

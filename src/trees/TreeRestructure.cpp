@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "OperatorDefine.h"
+#include "tokens/OperatorDefine.h"
 #include "SyntaxTreeVistor.h"
 #include "SyntaxTreeVistor_p.h"
 #include "Token.h"

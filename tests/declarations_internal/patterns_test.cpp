@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CommonMethod.h"
-#include "DeclarationPatterns_p.h"
+#include "declarations/DeclarationPatterns_p.h"
 #include "StringUtil.h"
 
 namespace {

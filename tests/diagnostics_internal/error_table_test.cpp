@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ErrorTable_p.h"
+#include "diagnostics/ErrorTable_p.h"
 #include "diagnostics/ExpectedErrorTable.h"
 
 namespace {

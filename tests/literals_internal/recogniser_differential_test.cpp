@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "StringUtil.h"
-#include "StringUtil_p.h"
+#include "values/StringUtil_p.h"
 
 namespace {
 

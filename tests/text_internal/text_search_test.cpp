@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "TextSearch_p.h"
+#include "text/TextSearch_p.h"
 
 namespace {
 

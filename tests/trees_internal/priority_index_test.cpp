@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Operator.h"
-#include "SyntaxTreeVistor_p.h"
+#include "trees/SyntaxTreeVistor_p.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CommonMethod.h"
-#include "declarations/DeclarationPatterns_p.h"
 #include "StringUtil.h"
+#include "declarations/DeclarationPatterns_p.h"
 
 namespace {
 

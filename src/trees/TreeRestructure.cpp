@@ -12,10 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "tokens/OperatorDefine.h"
 #include "SyntaxTreeVistor.h"
 #include "SyntaxTreeVistor_p.h"
 #include "Token.h"
+#include "tokens/OperatorDefine.h"
 
 namespace LanugageV4 {
 

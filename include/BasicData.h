@@ -53,6 +53,7 @@ class LANGUAGE_EXPORT CBasicData {
   // Independent copies of all fields.
   CBasicData(const CBasicData& other);
   CBasicData& operator=(const CBasicData& other);
+  // Frees the value's own storage; a value holds no other object.
   virtual ~CBasicData();
 
   // A new deep copy on the heap; the caller owns and deletes it.

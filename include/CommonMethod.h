@@ -235,6 +235,8 @@ class LANGUAGE_EXPORT CCommonMethod {
   static bool CBasicDataSameType(DataType type, CSyntaxTreeNode* arg);
 };
 
+// ---- Byte helpers at namespace level ----
+
 // Replaces the first occurrence of `from` in `s` by `to`, searching again from the
 // start after each replacement, until `from` no longer occurs: text made by a
 // replacement is searched again, so "  " -> " " turns every run of spaces into one.

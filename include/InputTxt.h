@@ -14,6 +14,7 @@ class LANGUAGE_EXPORT CInputTxt {
   explicit CInputTxt(std::string name);
   CInputTxt(const CInputTxt&) = delete;
   CInputTxt& operator=(const CInputTxt&) = delete;
+  // Frees the accumulated text.
   ~CInputTxt();
 
   // Adds `table` followed by "\n", byte for byte (inner line breaks included).

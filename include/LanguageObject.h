@@ -23,15 +23,18 @@ class LANGUAGE_EXPORT CLanguageField {
   CLanguageField(DataType type, bool isConst, const std::string& key, CValueDesObject* valueDes);
   CLanguageField(const CLanguageField&) = delete;
   CLanguageField& operator=(const CLanguageField&) = delete;
+  // Deletes the value description, if any.
   ~CLanguageField();
 
   // A copy of the key.
   [[nodiscard]] std::string GetKey() const;
   // The value description or null; still owned by the field.
   [[nodiscard]] CValueDesObject* GetValueDes() const;
+  // The declared type.
   [[nodiscard]] DataType GetDataType() const;
   // Always true.
   [[nodiscard]] bool IsBasicDataType() const;
+  // The const flag given to the constructor: true for a declared constant.
   [[nodiscard]] bool IsConst() const;
 
  private:
@@ -51,6 +54,7 @@ class LANGUAGE_EXPORT CLanguageObject {
 
   // The field or null; still owned by the object.
   [[nodiscard]] CLanguageField* GetLf() const;
+  // The name; the reference is valid while the object lives.
   [[nodiscard]] const std::string& GetName() const;
 
  private:
@@ -68,6 +72,7 @@ class LANGUAGE_EXPORT CBasicObject : public CLanguageObject {
 
   // The value or null; still owned by the object.
   [[nodiscard]] CBasicData* GetDataValue() const;
+  // The id given to the constructor.
   [[nodiscard]] int32_t GetId() const;
 
  private:
@@ -85,13 +90,17 @@ class LANGUAGE_EXPORT CFunction {
             const std::vector<DataType>& params, CFuncDesObject* funcDes);
   CFunction(const CFunction&) = delete;
   CFunction& operator=(const CFunction&) = delete;
+  // Deletes the function description, if any, and with it its parameter descriptions.
   ~CFunction();
 
+  // The declared return type.
   [[nodiscard]] DataType GetReturnDT() const;
   // The function description or null; still owned by the function.
   [[nodiscard]] CFuncDesObject* GetFuncDes() const;
   // A copy of the parameter types, in parameter order.
   [[nodiscard]] std::vector<DataType> GetParamsList() const;
+  // The id, name and key given to the constructor; the references are valid while the
+  // function lives.
   [[nodiscard]] int32_t GetId() const;
   [[nodiscard]] const std::string& GetName() const;
   [[nodiscard]] const std::string& GetFunctionKey() const;

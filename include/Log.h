@@ -30,13 +30,19 @@ class LANGUAGE_EXPORT CLanguageLogger {
   // Deletes the retained last error.
   ~CLanguageLogger();
 
+  // The pointer handed to every callback call; not owned, never dereferenced.
   void SetUserdata(void* userData);
+  // The callback for the records that pass the filter; null prints them instead.
   void SetCallBack(LogCallBack callBack);
+  // The text handed to every callback call, naming the source being compiled.
   void SetSourceId(const std::string& sourceId);
+  // The current callback, or null.
   [[nodiscard]] LogCallBack GetCallBack() const;
+  // The current source id; the reference is valid until SetSourceId or destruction.
   [[nodiscard]] const std::string& GetSourceId() const;
   // Records whose level number is below `level` (signed comparison) are dropped.
   void SetLogLevel(CompileLogLevel level);
+  // The current filter level.
   [[nodiscard]] CompileLogLevel GetLogLevel() const;
 
   // Reports a coded diagnostic unless filtered out: builds one record whose message comes

@@ -38,14 +38,17 @@ class LANGUAGE_EXPORT CCompileLogInfo {
                   const std::map<std::string, std::string>& keywords);
   CCompileLogInfo(const CCompileLogInfo&) = delete;
   CCompileLogInfo& operator=(const CCompileLogInfo&) = delete;
+  // Frees the record's copies of its texts and keywords.
   virtual ~CCompileLogInfo();
 
+  // The level, module and error code given to the constructor (0 for a free-text record).
   [[nodiscard]] CompileLogLevel GetLevel() const;
   [[nodiscard]] int32_t GetCode() const;
   // Source row; -1 when the record has none.
   [[nodiscard]] int32_t GetRowNo() const;
   // Position within the row; -1 when the record has none.
   [[nodiscard]] int32_t GetPos() const;
+  // The module given to the constructor.
   [[nodiscard]] CompileModule GetModule() const;
   // The message: the table message of a positive code, else the constructor's text.
   // The reference stays valid while the record lives.

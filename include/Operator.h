@@ -16,10 +16,12 @@ class LANGUAGE_EXPORT COperator {
   COperator(const std::string& name, uint8_t code, int8_t priority, bool isCondition, uint8_t mesh);
   COperator(const COperator&) = delete;
   COperator& operator=(const COperator&) = delete;
+  // Frees the operator's fields; a table's operators are deleted by the table only.
   virtual ~COperator();
 
   // The spelling; the reference is valid while the operator lives.
   [[nodiscard]] const std::string& GetName() const;
+  // The attributes given to the constructor (for the table: its definition line).
   [[nodiscard]] uint8_t GetCodeValue() const;
   [[nodiscard]] uint8_t GetMeshNum() const;
   [[nodiscard]] int8_t GetPriority() const;
@@ -47,9 +49,11 @@ class LANGUAGE_EXPORT COperator {
 // so several threads may read one table.
 class LANGUAGE_EXPORT COperatorData {
  public:
+  // Builds the 22 operators from the definition lines. Never fails.
   COperatorData();
   COperatorData(const COperatorData&) = delete;
   COperatorData& operator=(const COperatorData&) = delete;
+  // Deletes the table's operators: pointers from its look-ups die with it.
   virtual ~COperatorData();
 
   // The operator spelled exactly so (no trimming), or null. Owned by the table.

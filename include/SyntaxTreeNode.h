@@ -12,6 +12,8 @@ class CToken;
 class CSyntaxTreeNode;
 class CSyntaxTreeNodePrivate;
 
+// A list of nodes. Lists filled by the walks point into a tree and own nothing; a list
+// given to ReleaseSyntaxNode owns its nodes.
 using NodeList = std::vector<CSyntaxTreeNode*>;
 
 // A node of a syntax tree. A node owns its token, its return value, its children
@@ -32,6 +34,8 @@ class LANGUAGE_EXPORT CSyntaxTreeNode {
                            CBasicData* data = nullptr);
   CSyntaxTreeNode(const CSyntaxTreeNode&) = delete;
   CSyntaxTreeNode& operator=(const CSyntaxTreeNode&) = delete;
+  // Deletes the token, the return data, the whole subtree and the bracket nodes,
+  // without using the call stack in proportion to the depth.
   ~CSyntaxTreeNode();
 
   // Deletes every non-null node of the list, setting each slot to null, then empties
@@ -64,6 +68,7 @@ class LANGUAGE_EXPORT CSyntaxTreeNode {
 
   // Stores the parent link and nothing else.
   void SetParent(CSyntaxTreeNode* parent);
+  // Stores the type; the return data is not changed.
   void SetReturnType(DataType type);
   // Stores the value and takes ownership; the value it replaces is not deleted.
   void SetReturnData(CBasicData* data);

@@ -19,9 +19,11 @@ namespace LanugageV4 {
 // through trees of any depth without using the call stack for it.
 class LANGUAGE_EXPORT CSyntaxTreeVistor {
  public:
+  // Builds the visitor's own operator table. Never fails.
   CSyntaxTreeVistor();
   CSyntaxTreeVistor(const CSyntaxTreeVistor&) = delete;
   CSyntaxTreeVistor& operator=(const CSyntaxTreeVistor&) = delete;
+  // Deletes the operator table; trees handed to the visitor are never owned by it.
   ~CSyntaxTreeVistor();
 
   // Each node before its children.

@@ -33,6 +33,7 @@ class LANGUAGE_EXPORT CToken {
   // copy.
   CToken(const CToken& other);
   CToken& operator=(const CToken&) = delete;
+  // Frees the token's texts; a token holds no other object.
   ~CToken();
 
   // The references stay valid while the token lives (until the matching setter runs).
@@ -44,14 +45,17 @@ class LANGUAGE_EXPORT CToken {
   [[nodiscard]] int32_t GetPos() const;
   [[nodiscard]] TokenTypeE GetTokenType() const;
 
+  // Replace the token value, the ID or the kind; the source value stays.
   void SetTokenValue(const std::string& value);
   void SetTokenID(const std::string& id);
   void SetTokenType(TokenTypeE type);
   // Changes the row number only; the source row stays.
   void SetRowNo(int32_t row);
+  // Changes the position.
   void SetPos(int32_t pos);
   // Marks the token as skipped; nothing clears the mark.
   void SetSkip();
+  // Whether SetSkip was called on this token (a Copy starts unmarked).
   [[nodiscard]] bool IsSkip() const;
 
   // A new token equal to this one in every field except the skip flag, which is clear.

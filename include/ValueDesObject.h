@@ -32,6 +32,7 @@ class LANGUAGE_EXPORT CValueDesObject {
   CValueDesObject(int32_t row, int32_t pos, CLanguageLogger* logger);
   CValueDesObject(const CValueDesObject&) = delete;
   CValueDesObject& operator=(const CValueDesObject&) = delete;
+  // Frees the items; the logger is not deleted.
   ~CValueDesObject();
 
   // Parses `description` against the declared `type` and checks every item: true
@@ -54,6 +55,7 @@ class LANGUAGE_EXPORT CValueDesObject {
   [[nodiscard]] bool GetInLeft() const;
   // Whether the upper bound belongs to the range (true for enumerations).
   [[nodiscard]] bool GetInRight() const;
+  // The row and position given to the constructor.
   [[nodiscard]] int32_t GetSrcRow() const;
   [[nodiscard]] int32_t GetPos() const;
   // The items in text order: a range's lower then upper bound, or every listed item.

@@ -101,9 +101,26 @@ expected_runtime=$(printf '%s\n' "./usr/$libdir/liblanguage.so.$soversion" \
 dpkg-deb -c "$dev_deb" | awk '{print $6}' | grep -q 'liblanguage\.so\.' &&
   fail "dev package holds a copy of the library"
 
+# Every file that cmake --install installs is in one of the packages: an install rule
+# without a packaged component would be lost from them.
+tools_deb=$work/debs/liblanguage-tools_${deb_version}_amd64.deb
+debs=("$runtime_deb" "$dev_deb")
+if [ -f "$tools_deb" ]; then
+  field "$tools_deb" Depends | grep -Fq "$runtime (= $deb_version)" ||
+    fail "tools package must depend on its own runtime: $(field "$tools_deb" Depends)"
+  debs+=("$tools_deb")
+fi
+installed=$(cd "$work/prefix" && find . ! -type d | sed 's|^\./||' | sort)
+packaged=$(for deb in "${debs[@]}"; do dpkg-deb -c "$deb"; done |
+           awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
+[ "$installed" = "$packaged" ] ||
+  fail "installed and packaged files differ (< installed, > packaged):
+$(diff <(echo "$installed") <(echo "$packaged") || true)"
+
 root=$work/root
-dpkg -x "$runtime_deb" "$root"
-dpkg -x "$dev_deb" "$root"
+for deb in "${debs[@]}"; do
+  dpkg -x "$deb" "$root"
+done
 soname=$(readelf -d "$root/usr/$libdir/liblanguage.so.$version" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
 [ "$soname" = "liblanguage.so.$soversion" ] || fail "SONAME is '$soname'"
 build_against "$root/usr" "$work/deb"

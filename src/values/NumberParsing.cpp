@@ -1,13 +1,12 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <string>
+#include <system_error>
 
 #include "StringUtil.h"
 
@@ -21,26 +20,184 @@ void SetOk(bool* ok, bool value) {
   }
 }
 
-// Formatted input of one value from a fresh stream in the classic locale: leading white
-// space skipped, the longest numeric prefix read, the rest ignored. The stream reports
-// "no number" and "does not fit" alike through failbit.
+// The white space that formatted input skips in the classic locale.
+bool IsStreamSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digit value of a character in the bases up to 36, letters of either case standing for
+// 10 to 35; anything else maps past every base.
+unsigned DigitValue(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a') + 10;
+  if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A') + 10;
+  return 99;
+}
+
+// The longest run of digits of `base` from `p`, accumulated as an unsigned 64-bit
+// number; `overflow` tells that the run's value does not fit. Returns the end of the run.
+const char* ReadMagnitude(const char* p, const char* end, unsigned base, uint64_t* magnitude,
+                          bool* overflow) {
+  uint64_t value = 0;
+  bool over = false;
+  for (; p != end; ++p) {
+    const unsigned digit = DigitValue(*p);
+    if (digit >= base) break;
+    if (!over && (__builtin_mul_overflow(value, static_cast<uint64_t>(base), &value) ||
+                  __builtin_add_overflow(value, static_cast<uint64_t>(digit), &value))) {
+      over = true;
+    }
+  }
+  *magnitude = value;
+  *overflow = over;
+  return p;
+}
+
+// The integer read of formatted input (classic locale, decimal): leading white space,
+// an optional sign, the longest run of decimal digits. No digit, or a value outside the
+// signed 64-bit range (the lowest value itself fits), fails the read.
+bool ReadStreamInteger(const std::string& text, int64_t* out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end && IsStreamSpace(*p)) ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  uint64_t magnitude = 0;
+  bool overflow = false;
+  const char* digitsEnd = ReadMagnitude(p, end, 10, &magnitude, &overflow);
+  if (digitsEnd == p) return false;
+  const uint64_t largest = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+  if (overflow || magnitude > largest) return false;
+  *out = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+  return true;
+}
+
+// strtof/strtod follow LC_NUMERIC, which the host program may have changed; literal
+// text always uses a point, so the conversions run in the C locale.
+class CNumericLocale {
+ public:
+  CNumericLocale() : locale_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0))) {}
+  ~CNumericLocale() {
+    if (locale_ != static_cast<locale_t>(0)) {
+      freelocale(locale_);
+    }
+  }
+  CNumericLocale(const CNumericLocale&) = delete;
+  CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+  float Convert(const char* begin, char** end, float*) const {
+    return locale_ != static_cast<locale_t>(0) ? strtof_l(begin, end, locale_)
+                                               : std::strtof(begin, end);
+  }
+  double Convert(const char* begin, char** end, double*) const {
+    return locale_ != static_cast<locale_t>(0) ? strtod_l(begin, end, locale_)
+                                               : std::strtod(begin, end);
+  }
+
+ private:
+  locale_t locale_;
+};
+
+const CNumericLocale& NumericLocale() {
+  static const CNumericLocale locale;
+  return locale;
+}
+
+// The C conversion in the C locale, for the texts whose result lies at the edges of the
+// type (range errors and the values below the normal range), where its exact rules on
+// errno decide.
 template <typename T>
-bool ReadFromStream(const std::string& text, T* out) {
-  try {
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    T value{};
-    stream >> value;
-    if (stream.fail()) {
-      return false;
-    }
-    if (out != nullptr) {
-      *out = value;
-    }
-    return true;
-  } catch (const std::exception&) {
+T ConvertInCLocale(const char* begin, char** end) {
+  return NumericLocale().Convert(begin, end, static_cast<T*>(nullptr));
+}
+
+// Reads the unsigned decimal number [begin, end) (digits, an optional point and
+// fraction, an optional exponent) to the nearest value, when that value is finite and
+// in the normal range, or is zero from digits that are all zeros. There the C
+// conversions give the same value (both round correctly) and report no range error.
+// Everything else answers false and is left to the C conversion.
+template <typename T>
+bool ReadOrdinaryFloating(const char* begin, const char* end, bool allZero, T* out) {
+  T value = 0;
+  const std::from_chars_result read = std::from_chars(begin, end, value);
+  if (read.ec != std::errc() || read.ptr != end) return false;
+  if (value == 0) {
+    if (!allZero) return false;
+  } else if (!(value > std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max())) {
     return false;
   }
+  *out = value;
+  return true;
+}
+
+// The floating read of formatted input (classic locale): after leading white space it
+// collects an optional sign, digits with at most one point, and an exponent mark
+// (e or E, only after a digit) with an optional sign and digits; the collected text must
+// then be a whole number for the C conversion, so "1e", "." and "+" fail. A value too
+// large in magnitude fails; one too small reads as what the conversion gives.
+template <typename T>
+bool ReadStreamFloating(const std::string& text, T* out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end && IsStreamSpace(*p)) ++p;
+  const char* start = p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  const char* unsignedStart = p;
+  bool mantissaDigit = false;
+  bool allZero = true;
+  bool point = false;
+  bool exponent = false;
+  bool exponentDigit = false;
+  while (p != end) {
+    const char c = *p;
+    if (IsDecimalDigit(c)) {
+      if (exponent) {
+        exponentDigit = true;
+      } else {
+        mantissaDigit = true;
+        allZero = allZero && c == '0';
+      }
+    } else if (c == '.' && !point && !exponent) {
+      point = true;
+    } else if ((c == 'e' || c == 'E') && !exponent && mantissaDigit) {
+      exponent = true;
+      if (p + 1 != end && (p[1] == '+' || p[1] == '-')) ++p;
+    } else {
+      break;
+    }
+    ++p;
+  }
+  if (!mantissaDigit || (exponent && !exponentDigit)) return false;
+  T value = 0;
+  if (ReadOrdinaryFloating(unsignedStart, p, allZero, &value)) {
+    *out = negative ? -value : value;
+    return true;
+  }
+  // The collected text needs a terminating NUL for the C conversion; the text itself
+  // has one when the number runs to its end.
+  std::string copy;
+  const char* number = start;
+  if (p != end) {
+    copy.assign(start, p);
+    number = copy.c_str();
+  }
+  char* stop = const_cast<char*>(number);
+  value = ConvertInCLocale<T>(number, &stop);
+  if (stop != number + (p - start) || value == std::numeric_limits<T>::infinity() ||
+      value == -std::numeric_limits<T>::infinity()) {
+    return false;
+  }
+  *out = value;
+  return true;
 }
 
 // The conversions below report through errno; the caller's errno is left as it was.
@@ -66,9 +223,27 @@ bool HasBinaryPrefix(const std::string& text, int base) {
 }
 
 // An integer text or a bare hexadecimal text; everything else is refused before any
-// conversion runs, which also keeps embedded NUL bytes away from the C conversions.
+// conversion runs. Such a text holds no white space, no prefix and at most a leading
+// sign, so the C conversions' rules reduce to: the sign, then the longest run of digits
+// of the base, where base 0 means octal after a leading 0 and decimal otherwise.
 bool IsConvertibleIntegerText(const std::string& text) {
   return CStringUtil::IsIntegerNumber(text) || CStringUtil::IsOXNumberWithOutOX(text);
+}
+
+// The sign and digit run of a convertible text, as strtol and strtoull read them.
+// False when no digit is read.
+bool ReadSignedMagnitude(const std::string& text, int base, bool* negative, uint64_t* magnitude,
+                         bool* overflow) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  *negative = false;
+  if (p != end && (*p == '-' || *p == '+')) {
+    *negative = *p == '-';
+    ++p;
+  }
+  unsigned radix = static_cast<unsigned>(base);
+  if (base == 0) radix = (p != end && *p == '0') ? 8 : 10;
+  return ReadMagnitude(p, end, radix, magnitude, overflow) != p;
 }
 
 // The shared part of ToInt8/16/32: strtol, then the signed 32-bit range.
@@ -80,15 +255,14 @@ bool ReadInt32(const std::string& text, int base, int32_t* value) {
     *value = 0;
     return true;
   }
-  ErrnoGuard guard;
-  const char* begin = text.c_str();
-  char* end = const_cast<char*>(begin);
-  const long read = std::strtol(begin, &end, base);
-  if (end == begin || errno == ERANGE || read < std::numeric_limits<int32_t>::min() ||
-      read > std::numeric_limits<int32_t>::max()) {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  bool overflow = false;
+  if (!ReadSignedMagnitude(text, base, &negative, &magnitude, &overflow) || overflow ||
+      magnitude > (negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1)) {
     return false;
   }
-  *value = static_cast<int32_t>(read);
+  *value = static_cast<int32_t>(negative ? 0 - magnitude : magnitude);
   return true;
 }
 
@@ -106,50 +280,29 @@ Narrow ToNarrowInt(const std::string& text, bool* ok, int base) {
   return static_cast<Narrow>(value);
 }
 
-// strtof/strtod follow LC_NUMERIC, which the host program may have changed; literal
-// text always uses a point, so the conversions run in the C locale.
-class CNumericLocale {
- public:
-  CNumericLocale() : locale_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0))) {}
-  ~CNumericLocale() {
-    if (locale_ != static_cast<locale_t>(0)) {
-      freelocale(locale_);
-    }
-  }
-  CNumericLocale(const CNumericLocale&) = delete;
-  CNumericLocale& operator=(const CNumericLocale&) = delete;
-
-  float ToFloat(const char* begin, char** end) const {
-    return locale_ != static_cast<locale_t>(0) ? strtof_l(begin, end, locale_)
-                                               : std::strtof(begin, end);
-  }
-  double ToDouble(const char* begin, char** end) const {
-    return locale_ != static_cast<locale_t>(0) ? strtod_l(begin, end, locale_)
-                                               : std::strtod(begin, end);
-  }
-
- private:
-  locale_t locale_;
-};
-
-const CNumericLocale& NumericLocale() {
-  static const CNumericLocale locale;
-  return locale;
-}
-
 // ToFloat32/ToDouble64: a float text, converted to the nearest value; a range error
 // (overflow, or an inexact result below the normal range) refuses it.
-template <typename T, typename Convert>
-T ToFloating(const std::string& text, bool* ok, Convert convert) {
+template <typename T>
+T ToFloating(const std::string& text, bool* ok) {
   if (!CStringUtil::IsFloatNumber(text)) {
     SetOk(ok, false);
     return 0;
   }
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const bool negative = *begin == '-';
+  const char* digits = (*begin == '-' || *begin == '+') ? begin + 1 : begin;
+  bool allZero = true;
+  for (const char* p = digits; p != end && allZero; ++p) allZero = *p == '0' || *p == '.';
+  T value = 0;
+  if (ReadOrdinaryFloating(digits, end, allZero, &value)) {
+    SetOk(ok, true);
+    return negative ? -value : value;
+  }
   ErrnoGuard guard;
-  const char* begin = text.c_str();
-  char* end = const_cast<char*>(begin);
-  const T value = convert(begin, &end);
-  if (end == begin || errno == ERANGE) {
+  char* stop = const_cast<char*>(begin);
+  value = ConvertInCLocale<T>(begin, &stop);
+  if (stop == begin || errno == ERANGE) {
     SetOk(ok, false);
     return 0;
   }
@@ -160,15 +313,15 @@ T ToFloating(const std::string& text, bool* ok, Convert convert) {
 }  // namespace
 
 bool CStringUtil::strToInt(const std::string& text, int64_t* out) {
-  return ReadFromStream(text, out);
+  return ReadStreamInteger(text, out);
 }
 
 bool CStringUtil::strToFloat(const std::string& text, float* out) {
-  return ReadFromStream(text, out);
+  return ReadStreamFloating(text, out);
 }
 
 bool CStringUtil::strToDouble(const std::string& text, double* out) {
-  return ReadFromStream(text, out);
+  return ReadStreamFloating(text, out);
 }
 
 bool CStringUtil::toBoolean(const std::string& text, bool* ok) {
@@ -193,8 +346,7 @@ int32_t CStringUtil::ToInt32(const std::string& text, bool* ok, int base) {
 int64_t CStringUtil::ToInt64(const std::string& text, bool* ok, int base) {
   // Decimal text is read unsigned, so a decimal minus sign is refused rather than
   // wrapped; in other bases strtoull's negation modulo 2^64 is kept.
-  if (!IsConvertibleIntegerText(text) || !IsValidBase(base) ||
-      (base == 10 && text.find('-') != std::string::npos)) {
+  if (!IsConvertibleIntegerText(text) || !IsValidBase(base) || (base == 10 && text[0] == '-')) {
     SetOk(ok, false);
     return 0;
   }
@@ -202,26 +354,23 @@ int64_t CStringUtil::ToInt64(const std::string& text, bool* ok, int base) {
     SetOk(ok, true);
     return 0;
   }
-  ErrnoGuard guard;
-  const char* begin = text.c_str();
-  char* end = const_cast<char*>(begin);
-  const unsigned long long read = std::strtoull(begin, &end, base);
-  if (end == begin || errno == ERANGE) {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  bool overflow = false;
+  if (!ReadSignedMagnitude(text, base, &negative, &magnitude, &overflow) || overflow) {
     SetOk(ok, false);
     return 0;
   }
   SetOk(ok, true);
-  return static_cast<int64_t>(static_cast<uint64_t>(read));
+  return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
 }
 
 float CStringUtil::ToFloat32(const std::string& text, bool* ok) {
-  return ToFloating<float>(
-      text, ok, [](const char* begin, char** end) { return NumericLocale().ToFloat(begin, end); });
+  return ToFloating<float>(text, ok);
 }
 
 double CStringUtil::ToDouble64(const std::string& text, bool* ok) {
-  return ToFloating<double>(
-      text, ok, [](const char* begin, char** end) { return NumericLocale().ToDouble(begin, end); });
+  return ToFloating<double>(text, ok);
 }
 
 }  // namespace LanugageV4

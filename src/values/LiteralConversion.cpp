@@ -17,34 +17,84 @@ bool IsIntegerType(DataType type) {
   return Code(type) >= Code(DataType::Int8) && Code(type) <= Code(DataType::Int64);
 }
 
-// Stores a decimal integer literal (already known to be one) in the narrowest
-// integer type whose exact-width parser accepts it. The 64-bit parser reads an
-// unsigned pattern and refuses a minus sign, so a negative literal below the
-// 32-bit range stays unknown and 9223372036854775808..18446744073709551615 come
-// back as negative numbers: callers classify literals by this rule.
-DataType ConvertInteger(const std::string& text, CBasicData* value) {
-  bool ok = false;
-  const int8_t i8 = CStringUtil::ToInt8(text, &ok, 10);
-  if (ok) {
-    value->SetInt8(i8);
-    return DataType::Int8;
+// The integer value of a literal as sign and magnitude; `overflow` when the magnitude
+// does not fit 64 bits.
+struct IntegerLiteral {
+  bool negative = false;
+  uint64_t magnitude = 0;
+  bool overflow = false;
+};
+
+// Accumulates the digits [p, end), all of them digits of `base` (10 or 16).
+IntegerLiteral ReadDigits(const char* p, const char* end, unsigned base) {
+  IntegerLiteral literal;
+  for (; p != end; ++p) {
+    const char c = *p;
+    const unsigned digit = c <= '9'   ? static_cast<unsigned>(c - '0')
+                           : c >= 'a' ? static_cast<unsigned>(c - 'a') + 10
+                                      : static_cast<unsigned>(c - 'A') + 10;
+    if (__builtin_mul_overflow(literal.magnitude, static_cast<uint64_t>(base),
+                               &literal.magnitude) ||
+        __builtin_add_overflow(literal.magnitude, static_cast<uint64_t>(digit),
+                               &literal.magnitude)) {
+      literal.overflow = true;
+      return literal;
+    }
   }
-  const int16_t i16 = CStringUtil::ToInt16(text, &ok, 10);
-  if (ok) {
-    value->SetInt16(i16);
-    return DataType::Int16;
-  }
-  const int32_t i32 = CStringUtil::ToInt32(text, &ok, 10);
-  if (ok) {
-    value->SetInt32(i32);
-    return DataType::Int32;
-  }
-  const int64_t i64 = CStringUtil::ToInt64(text, &ok, 10);
-  if (ok) {
-    value->SetInt64(i64);
+  return literal;
+}
+
+// Stores a decimal integer literal in the narrowest integer type whose exact-width
+// parser (ToInt8 .. ToInt64 in base 10, tried in this order) accepts it: the signed
+// 32-bit range gives the narrowest of int8, int16, int32. The 64-bit parser reads an
+// unsigned pattern and refuses a minus sign, so a negative literal below the 32-bit
+// range stays unknown and 9223372036854775808..18446744073709551615 come back as
+// negative numbers: callers classify literals by this rule.
+DataType StoreInteger(const IntegerLiteral& literal, CBasicData* value) {
+  if (literal.overflow) return DataType::Unknow;
+  const uint64_t limit32 = literal.negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+  if (literal.magnitude > limit32) {
+    if (literal.negative) return DataType::Unknow;
+    value->SetInt64(static_cast<long>(literal.magnitude));
     return DataType::Int64;
   }
-  return DataType::Unknow;
+  const int64_t number = literal.negative ? -static_cast<int64_t>(literal.magnitude)
+                                          : static_cast<int64_t>(literal.magnitude);
+  if (number >= std::numeric_limits<int8_t>::min() &&
+      number <= std::numeric_limits<int8_t>::max()) {
+    value->SetInt8(static_cast<signed char>(number));
+    return DataType::Int8;
+  }
+  if (number >= std::numeric_limits<int16_t>::min() &&
+      number <= std::numeric_limits<int16_t>::max()) {
+    value->SetInt16(static_cast<short>(number));
+    return DataType::Int16;
+  }
+  value->SetInt32(static_cast<int>(number));
+  return DataType::Int32;
+}
+
+DataType ConvertInteger(const std::string& text, CBasicData* value) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const bool hasSign = *begin == '-' || *begin == '+';
+  IntegerLiteral literal = ReadDigits(hasSign ? begin + 1 : begin, end, 10);
+  literal.negative = *begin == '-';
+  return StoreInteger(literal, value);
+}
+
+// A hexadecimal literal is a 64-bit pattern (more than 64 bits read as 0). It is
+// classified as the decimal text of that pattern read as a signed number, so it takes
+// the narrowest type of its value: 0xFFFFFFFFFFFFFFFF is the int8 -1, and a pattern
+// whose signed value lies below the 32-bit range is unknown like its decimal text.
+DataType ConvertHexadecimal(const std::string& text, CBasicData* value) {
+  const IntegerLiteral read = ReadDigits(text.data() + 2, text.data() + text.size(), 16);
+  const int64_t bits = read.overflow ? 0 : static_cast<int64_t>(read.magnitude);
+  IntegerLiteral literal;
+  literal.negative = bits < 0;
+  literal.magnitude =
+      literal.negative ? 0 - static_cast<uint64_t>(bits) : static_cast<uint64_t>(bits);
+  return StoreInteger(literal, value);
 }
 
 DataType ConvertFraction(const std::string& text, CBasicData* value) {
@@ -76,12 +126,7 @@ CBasicData* CCommonMethod::ConvertToConstValue(const std::string& text, DataType
     value->SetBool(CStringUtil::toBoolean(text));
     type = DataType::Bool;
   } else if (CStringUtil::IsOXNumber(text)) {
-    // A hexadecimal literal is a 64-bit pattern: it is printed as that pattern read
-    // as a signed number (0xFFFFFFFFFFFFFFFF is -1; more than 64 bits read as 0) and
-    // the decimal text is classified again, so it takes the narrowest type of its value.
-    const int64_t bits = CStringUtil::ToInt64(text.substr(2), nullptr, 16);
-    delete value;
-    return ConvertToConstValue(CBasicData(static_cast<long>(bits)).ToString(), out);
+    type = ConvertHexadecimal(text, value);
   } else if (CStringUtil::IsIntegerNumber(text)) {
     type = ConvertInteger(text, value);
   } else if (CStringUtil::IsFloatNumber(text)) {

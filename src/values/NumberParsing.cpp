@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "StringUtil.h"
+#include "values/NumberScan_p.h"
 
 namespace LanugageV4 {
 
@@ -40,6 +41,7 @@ unsigned DigitValue(char c) {
 // number; `overflow` tells that the run's value does not fit. Returns the end of the run.
 const char* ReadMagnitude(const char* p, const char* end, unsigned base, uint64_t* magnitude,
                           bool* overflow) {
+  if (base == 10) return ReadDecimalDigits(p, end, magnitude, overflow);
   uint64_t value = 0;
   bool over = false;
   for (; p != end; ++p) {
@@ -116,83 +118,130 @@ T ConvertInCLocale(const char* begin, char** end) {
   return NumericLocale().Convert(begin, end, static_cast<T*>(nullptr));
 }
 
-// Reads the unsigned decimal number [begin, end) (digits, an optional point and
-// fraction, an optional exponent) to the nearest value, when that value is finite and
-// in the normal range, or is zero from digits that are all zeros. There the C
-// conversions give the same value (both round correctly) and report no range error.
-// Everything else answers false and is left to the C conversion.
+// What one scan of a decimal number found: where its sign, digits and end are, and,
+// for at most 19 significant digits, the number as digits times a power of ten.
+struct DecimalScan {
+  const char* start = nullptr;  // the sign, or the first digit or point
+  const char* unsignedStart = nullptr;
+  const char* end = nullptr;  // one past the last character that belongs to it
+  bool negative = false;
+  bool mantissaDigit = false;    // a digit before the exponent mark
+  bool exponentMissing = false;  // an exponent mark without digits
+  bool allZero = true;           // every digit before the exponent mark is 0
+  bool manyDigits = false;       // more than 19 significant digits
+  uint64_t significand = 0;      // the significant digits, when not manyDigits
+  int64_t exponent = 0;          // value = significand * 10^exponent
+};
+
+// Scans from `p` the number that formatted floating input collects: an optional sign,
+// digits with at most one point, then an exponent mark (e or E, only after a digit)
+// with an optional sign and digits. Stops at the first character that cannot extend it.
+DecimalScan ScanDecimal(const char* p, const char* end) {
+  DecimalScan scan;
+  scan.start = p;
+  if (p != end && (*p == '-' || *p == '+')) {
+    scan.negative = *p == '-';
+    ++p;
+  }
+  scan.unsignedStart = p;
+  // Leading zeros, of the integer part and then of the fraction, only move the point.
+  bool point = false;
+  for (; p != end; ++p) {
+    if (*p == '0') {
+      scan.mantissaDigit = true;
+      if (point) --scan.exponent;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  // The significant digits: the first nineteen make the significand; digits after the
+  // point scale it down. Digits beyond the nineteenth are not in it, so a number that
+  // has them is left to the full conversion.
+  int digits = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+    if (digit <= 9) {
+      scan.mantissaDigit = true;
+      scan.allZero = false;
+      if (digits < 19) {
+        scan.significand = scan.significand * 10 + digit;
+        ++digits;
+      } else {
+        scan.manyDigits = true;
+      }
+      if (point) --scan.exponent;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (p != end && (*p == 'e' || *p == 'E') && scan.mantissaDigit) {
+    ++p;
+    bool negativeExponent = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+      negativeExponent = *p == '-';
+      ++p;
+    }
+    const char* exponentDigits = p;
+    int64_t written = 0;
+    for (; p != end && IsDecimalDigit(*p); ++p) {
+      // Saturates far beyond every range: the value is then zero or infinite anyway.
+      if (written < 100000000) written = written * 10 + (*p - '0');
+    }
+    scan.exponentMissing = p == exponentDigits;
+    scan.exponent += negativeExponent ? -written : written;
+  }
+  scan.end = p;
+  return scan;
+}
+
+// Reads the scanned number to the nearest value, when that value is finite and in the
+// normal range, or is zero from digits that are all zeros. There the C conversions give
+// the same value (both round correctly) and report no range error. Everything else
+// answers false and is left to the C conversion.
 template <typename T>
-bool ReadOrdinaryFloating(const char* begin, const char* end, bool allZero, T* out) {
+bool ReadOrdinaryFloating(const DecimalScan& scan, T* out) {
+  if (!scan.manyDigits && ReadExactFloating(scan.negative, scan.significand, scan.exponent, out)) {
+    return true;
+  }
   T value = 0;
-  const std::from_chars_result read = std::from_chars(begin, end, value);
-  if (read.ec != std::errc() || read.ptr != end) return false;
+  const std::from_chars_result read = std::from_chars(scan.unsignedStart, scan.end, value);
+  if (read.ec != std::errc() || read.ptr != scan.end) return false;
   if (value == 0) {
-    if (!allZero) return false;
+    if (!scan.allZero) return false;
   } else if (!(value > std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max())) {
     return false;
   }
-  *out = value;
+  *out = scan.negative ? -value : value;
   return true;
 }
 
 // The floating read of formatted input (classic locale): after leading white space it
-// collects an optional sign, digits with at most one point, and an exponent mark
-// (e or E, only after a digit) with an optional sign and digits; the collected text must
-// then be a whole number for the C conversion, so "1e", "." and "+" fail. A value too
-// large in magnitude fails; one too small reads as what the conversion gives.
+// collects what ScanDecimal scans; the collected text must then be a whole number for
+// the C conversion, so "1e", "." and "+" fail. A value too large in magnitude fails; one
+// too small reads as what the conversion gives.
 template <typename T>
 bool ReadStreamFloating(const std::string& text, T* out) {
   const char* p = text.data();
   const char* end = p + text.size();
   while (p != end && IsStreamSpace(*p)) ++p;
-  const char* start = p;
-  bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) {
-    negative = *p == '-';
-    ++p;
-  }
-  const char* unsignedStart = p;
-  bool mantissaDigit = false;
-  bool allZero = true;
-  bool point = false;
-  bool exponent = false;
-  bool exponentDigit = false;
-  while (p != end) {
-    const char c = *p;
-    if (IsDecimalDigit(c)) {
-      if (exponent) {
-        exponentDigit = true;
-      } else {
-        mantissaDigit = true;
-        allZero = allZero && c == '0';
-      }
-    } else if (c == '.' && !point && !exponent) {
-      point = true;
-    } else if ((c == 'e' || c == 'E') && !exponent && mantissaDigit) {
-      exponent = true;
-      if (p + 1 != end && (p[1] == '+' || p[1] == '-')) ++p;
-    } else {
-      break;
-    }
-    ++p;
-  }
-  if (!mantissaDigit || (exponent && !exponentDigit)) return false;
-  T value = 0;
-  if (ReadOrdinaryFloating(unsignedStart, p, allZero, &value)) {
-    *out = negative ? -value : value;
-    return true;
-  }
+  const DecimalScan scan = ScanDecimal(p, end);
+  if (!scan.mantissaDigit || scan.exponentMissing) return false;
+  if (ReadOrdinaryFloating(scan, out)) return true;
   // The collected text needs a terminating NUL for the C conversion; the text itself
   // has one when the number runs to its end.
   std::string copy;
-  const char* number = start;
-  if (p != end) {
-    copy.assign(start, p);
+  const char* number = scan.start;
+  if (scan.end != end) {
+    copy.assign(scan.start, scan.end);
     number = copy.c_str();
   }
   char* stop = const_cast<char*>(number);
-  value = ConvertInCLocale<T>(number, &stop);
-  if (stop != number + (p - start) || value == std::numeric_limits<T>::infinity() ||
+  const T value = ConvertInCLocale<T>(number, &stop);
+  if (stop != number + (scan.end - scan.start) || value == std::numeric_limits<T>::infinity() ||
       value == -std::numeric_limits<T>::infinity()) {
     return false;
   }
@@ -284,21 +333,23 @@ Narrow ToNarrowInt(const std::string& text, bool* ok, int base) {
 // (overflow, or an inexact result below the normal range) refuses it.
 template <typename T>
 T ToFloating(const std::string& text, bool* ok) {
-  if (!CStringUtil::IsFloatNumber(text)) {
+  const FloatText number = ScanFloatText(text);
+  if (!number.valid) {
     SetOk(ok, false);
     return 0;
   }
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  const bool negative = *begin == '-';
-  const char* digits = (*begin == '-' || *begin == '+') ? begin + 1 : begin;
-  bool allZero = true;
-  for (const char* p = digits; p != end && allZero; ++p) allZero = *p == '0' || *p == '.';
   T value = 0;
-  if (ReadOrdinaryFloating(digits, end, allZero, &value)) {
+  if (number.ReadExact(&value)) {
     SetOk(ok, true);
-    return negative ? -value : value;
+    return value;
   }
+  // A float text is a whole scanned number: sign, digits, point, digits.
+  const DecimalScan scan = ScanDecimal(text.data(), text.data() + text.size());
+  if (ReadOrdinaryFloating(scan, &value)) {
+    SetOk(ok, true);
+    return value;
+  }
+  const char* begin = text.c_str();
   ErrnoGuard guard;
   char* stop = const_cast<char*>(begin);
   value = ConvertInCLocale<T>(begin, &stop);

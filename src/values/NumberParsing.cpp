@@ -188,10 +188,12 @@ DecimalScan ScanDecimal(const char* p, const char* end) {
     const char* exponentDigits = p;
     int64_t written = 0;
     for (; p != end && IsDecimalDigit(*p); ++p) {
-      // Saturates far beyond every range: the value is then zero or infinite anyway.
+      // Saturates far beyond every range; only small powers are taken exactly.
       if (written < 100000000) written = written * 10 + (*p - '0');
     }
     scan.exponentMissing = p == exponentDigits;
+    // A saturated exponent is no exact power: such a number takes the full conversion.
+    if (written >= 100000000) scan.manyDigits = true;
     scan.exponent += negativeExponent ? -written : written;
   }
   scan.end = p;

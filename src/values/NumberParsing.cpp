@@ -28,14 +28,35 @@ bool IsStreamSpace(char c) {
 
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digit value of a character in the bases up to 36, letters of either case standing for
-// 10 to 35; anything else maps past every base.
-unsigned DigitValue(char c) {
-  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned>(c - 'a') + 10;
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned>(c - 'A') + 10;
-  return 99;
-}
+// Digit values of the bases up to 36 by byte, letters of either case standing for 10 to
+// 35; every other byte maps past every base.
+struct DigitTable {
+  unsigned char value[256];
+  constexpr DigitTable() : value() {
+    for (int c = 0; c < 256; ++c) {
+      value[c] = c >= '0' && c <= '9'   ? static_cast<unsigned char>(c - '0')
+                 : c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 10)
+                 : c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 10)
+                                        : 99;
+    }
+  }
+};
+constexpr DigitTable kDigits;
+
+// For each base, how many digits always fit 64 bits: a run up to that length needs no
+// overflow checks.
+struct SafeDigitTable {
+  unsigned char count[37];
+  constexpr SafeDigitTable() : count() {
+    for (unsigned base = 2; base <= 36; ++base) {
+      // n digits fit when base^n <= 2^64 - 1 (a power-of-two base could have one more).
+      unsigned digits = 0;
+      for (uint64_t power = 1; power <= ~uint64_t{0} / base; power *= base) ++digits;
+      count[base] = static_cast<unsigned char>(digits);
+    }
+  }
+};
+constexpr SafeDigitTable kSafeDigits;
 
 // The longest run of digits of `base` from `p`, accumulated as an unsigned 64-bit
 // number; `overflow` tells that the run's value does not fit. Returns the end of the run.
@@ -43,9 +64,20 @@ const char* ReadMagnitude(const char* p, const char* end, unsigned base, uint64_
                           bool* overflow) {
   if (base == 10) return ReadDecimalDigits(p, end, magnitude, overflow);
   uint64_t value = 0;
+  const size_t safe = kSafeDigits.count[base];
+  const char* unchecked = static_cast<size_t>(end - p) > safe ? p + safe : end;
+  for (; p != unchecked; ++p) {
+    const unsigned digit = kDigits.value[static_cast<unsigned char>(*p)];
+    if (digit >= base) {
+      *magnitude = value;
+      *overflow = false;
+      return p;
+    }
+    value = value * base + digit;
+  }
   bool over = false;
   for (; p != end; ++p) {
-    const unsigned digit = DigitValue(*p);
+    const unsigned digit = kDigits.value[static_cast<unsigned char>(*p)];
     if (digit >= base) break;
     if (!over && (__builtin_mul_overflow(value, static_cast<uint64_t>(base), &value) ||
                   __builtin_add_overflow(value, static_cast<uint64_t>(digit), &value))) {
@@ -273,16 +305,12 @@ bool HasBinaryPrefix(const std::string& text, int base) {
          (text[1] == 'b' || text[1] == 'B');
 }
 
-// An integer text or a bare hexadecimal text; everything else is refused before any
-// conversion runs. Such a text holds no white space, no prefix and at most a leading
-// sign, so the C conversions' rules reduce to: the sign, then the longest run of digits
-// of the base, where base 0 means octal after a leading 0 and decimal otherwise.
-bool IsConvertibleIntegerText(const std::string& text) {
-  return CStringUtil::IsIntegerNumber(text) || CStringUtil::IsOXNumberWithOutOX(text);
-}
-
-// The sign and digit run of a convertible text, as strtol and strtoull read them.
-// False when no digit is read.
+// The sign and digit run of a convertible text (an integer text or a bare hexadecimal
+// text; everything else is refused before any conversion runs), as strtol and strtoull
+// read it. Such a text holds no white space, no prefix and at most a leading sign, so
+// the C conversions' rules reduce to: the sign, then the longest run of digits of the
+// base, where base 0 means octal after a leading 0 and decimal otherwise. False when no
+// digit is read.
 bool ReadSignedMagnitude(const std::string& text, int base, bool* negative, uint64_t* magnitude,
                          bool* overflow) {
   const char* p = text.data();
@@ -297,23 +325,32 @@ bool ReadSignedMagnitude(const std::string& text, int base, bool* negative, uint
   return ReadMagnitude(p, end, radix, magnitude, overflow) != p;
 }
 
-// The shared part of ToInt8/16/32: strtol, then the signed 32-bit range.
-bool ReadInt32(const std::string& text, int base, int32_t* value) {
-  if (!IsConvertibleIntegerText(text) || !IsValidBase(base)) {
+// The text gate and the read of strtol and strtoull in one: false when the text is no
+// convertible integer text, the base is invalid, or no digit is read. A decimal integer
+// text read in base 10 is read whole by its one scan.
+bool ReadConvertible(const std::string& text, int base, IntegerText* read) {
+  if (!IsValidBase(base)) return false;
+  *read = ScanIntegerText(text);
+  if (read->valid) {
+    if (base == 10) return true;
+  } else if (!CStringUtil::IsOXNumberWithOutOX(text)) {
     return false;
   }
   if (HasBinaryPrefix(text, base)) {
-    *value = 0;
+    *read = IntegerText();
     return true;
   }
-  bool negative = false;
-  uint64_t magnitude = 0;
-  bool overflow = false;
-  if (!ReadSignedMagnitude(text, base, &negative, &magnitude, &overflow) || overflow ||
-      magnitude > (negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1)) {
+  return ReadSignedMagnitude(text, base, &read->negative, &read->magnitude, &read->overflow);
+}
+
+// The shared part of ToInt8/16/32: strtol, then the signed 32-bit range.
+bool ReadInt32(const std::string& text, int base, int32_t* value) {
+  IntegerText read;
+  if (!ReadConvertible(text, base, &read) || read.overflow ||
+      read.magnitude > (read.negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1)) {
     return false;
   }
-  *value = static_cast<int32_t>(negative ? 0 - magnitude : magnitude);
+  *value = static_cast<int32_t>(read.negative ? 0 - read.magnitude : read.magnitude);
   return true;
 }
 
@@ -399,23 +436,13 @@ int32_t CStringUtil::ToInt32(const std::string& text, bool* ok, int base) {
 int64_t CStringUtil::ToInt64(const std::string& text, bool* ok, int base) {
   // Decimal text is read unsigned, so a decimal minus sign is refused rather than
   // wrapped; in other bases strtoull's negation modulo 2^64 is kept.
-  if (!IsConvertibleIntegerText(text) || !IsValidBase(base) || (base == 10 && text[0] == '-')) {
-    SetOk(ok, false);
-    return 0;
-  }
-  if (HasBinaryPrefix(text, base)) {
-    SetOk(ok, true);
-    return 0;
-  }
-  bool negative = false;
-  uint64_t magnitude = 0;
-  bool overflow = false;
-  if (!ReadSignedMagnitude(text, base, &negative, &magnitude, &overflow) || overflow) {
+  IntegerText read;
+  if (!ReadConvertible(text, base, &read) || (base == 10 && read.negative) || read.overflow) {
     SetOk(ok, false);
     return 0;
   }
   SetOk(ok, true);
-  return static_cast<int64_t>(negative ? 0 - magnitude : magnitude);
+  return static_cast<int64_t>(read.negative ? 0 - read.magnitude : read.magnitude);
 }
 
 float CStringUtil::ToFloat32(const std::string& text, bool* ok) {

@@ -58,37 +58,6 @@ struct SafeDigitTable {
 };
 constexpr SafeDigitTable kSafeDigits;
 
-// The longest run of digits of `base` from `p`, accumulated as an unsigned 64-bit
-// number; `overflow` tells that the run's value does not fit. Returns the end of the run.
-const char* ReadMagnitude(const char* p, const char* end, unsigned base, uint64_t* magnitude,
-                          bool* overflow) {
-  if (base == 10) return ReadDecimalDigits(p, end, magnitude, overflow);
-  uint64_t value = 0;
-  const size_t safe = kSafeDigits.count[base];
-  const char* unchecked = static_cast<size_t>(end - p) > safe ? p + safe : end;
-  for (; p != unchecked; ++p) {
-    const unsigned digit = kDigits.value[static_cast<unsigned char>(*p)];
-    if (digit >= base) {
-      *magnitude = value;
-      *overflow = false;
-      return p;
-    }
-    value = value * base + digit;
-  }
-  bool over = false;
-  for (; p != end; ++p) {
-    const unsigned digit = kDigits.value[static_cast<unsigned char>(*p)];
-    if (digit >= base) break;
-    if (!over && (__builtin_mul_overflow(value, static_cast<uint64_t>(base), &value) ||
-                  __builtin_add_overflow(value, static_cast<uint64_t>(digit), &value))) {
-      over = true;
-    }
-  }
-  *magnitude = value;
-  *overflow = over;
-  return p;
-}
-
 // The integer read of formatted input (classic locale, decimal): leading white space,
 // an optional sign, the longest run of decimal digits. No digit, or a value outside the
 // signed 64-bit range (the lowest value itself fits), fails the read.
@@ -103,7 +72,7 @@ bool ReadStreamInteger(const std::string& text, int64_t* out) {
   }
   uint64_t magnitude = 0;
   bool overflow = false;
-  const char* digitsEnd = ReadMagnitude(p, end, 10, &magnitude, &overflow);
+  const char* digitsEnd = ReadDecimalDigits(p, end, &magnitude, &overflow);
   if (digitsEnd == p) return false;
   const uint64_t largest = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
   if (overflow || magnitude > largest) return false;
@@ -305,42 +274,56 @@ bool HasBinaryPrefix(const std::string& text, int base) {
          (text[1] == 'b' || text[1] == 'B');
 }
 
-// The sign and digit run of a convertible text (an integer text or a bare hexadecimal
-// text; everything else is refused before any conversion runs), as strtol and strtoull
-// read it. Such a text holds no white space, no prefix and at most a leading sign, so
-// the C conversions' rules reduce to: the sign, then the longest run of digits of the
-// base, where base 0 means octal after a leading 0 and decimal otherwise. False when no
-// digit is read.
-bool ReadSignedMagnitude(const std::string& text, int base, bool* negative, uint64_t* magnitude,
-                         bool* overflow) {
-  const char* p = text.data();
-  const char* end = p + text.size();
-  *negative = false;
-  if (p != end && (*p == '-' || *p == '+')) {
-    *negative = *p == '-';
-    ++p;
-  }
-  unsigned radix = static_cast<unsigned>(base);
-  if (base == 0) radix = (p != end && *p == '0') ? 8 : 10;
-  return ReadMagnitude(p, end, radix, magnitude, overflow) != p;
-}
-
-// The text gate and the read of strtol and strtoull in one: false when the text is no
-// convertible integer text, the base is invalid, or no digit is read. A decimal integer
-// text read in base 10 is read whole by its one scan.
+// The text gate and the read of strtol and strtoull in one pass: false when the text is
+// no convertible integer text (an integer text, or a bare hexadecimal text), the base
+// is invalid, or no digit is read. Such a text holds no white space, no prefix and at
+// most a leading sign, so the C conversions' rules reduce to: the sign, then the longest
+// run of digits of the base, where base 0 means octal after a leading 0 and decimal
+// otherwise.
 bool ReadConvertible(const std::string& text, int base, IntegerText* read) {
   if (!IsValidBase(base)) return false;
-  *read = ScanIntegerText(text);
-  if (read->valid) {
-    if (base == 10) return true;
-  } else if (!CStringUtil::IsOXNumberWithOutOX(text)) {
-    return false;
+  if (base == 10) {
+    *read = ScanIntegerText(text);
+    if (read->valid) return true;
+  }
+  const char* p = text.data();
+  const char* end = p + text.size();
+  IntegerText result;
+  const bool hasSign = p != end && (*p == '-' || *p == '+');
+  if (hasSign) {
+    result.negative = *p == '-';
+    ++p;
+  }
+  if (p == end) return false;
+  // A signed text must be decimal digits; an unsigned one hexadecimal digits.
+  const unsigned allowed = hasSign ? 10 : 16;
+  const unsigned radix = base != 0 ? static_cast<unsigned>(base) : *p == '0' ? 8 : 10;
+  const char* digits = p;
+  const char* run = nullptr;  // the end of the digit run, once it has ended
+  unsigned count = 0;
+  const unsigned safe = kSafeDigits.count[radix];
+  for (; p != end; ++p) {
+    const unsigned digit = kDigits.value[static_cast<unsigned char>(*p)];
+    if (digit >= allowed) return false;
+    if (run != nullptr) continue;
+    if (digit >= radix) {
+      run = p;
+    } else if (count < safe) {
+      result.magnitude = result.magnitude * radix + digit;
+      ++count;
+    } else if (!result.overflow &&
+               (__builtin_mul_overflow(result.magnitude, uint64_t{radix}, &result.magnitude) ||
+                __builtin_add_overflow(result.magnitude, uint64_t{digit}, &result.magnitude))) {
+      result.overflow = true;
+    }
   }
   if (HasBinaryPrefix(text, base)) {
     *read = IntegerText();
     return true;
   }
-  return ReadSignedMagnitude(text, base, &read->negative, &read->magnitude, &read->overflow);
+  if (run == digits) return false;
+  *read = result;
+  return true;
 }
 
 // The shared part of ToInt8/16/32: strtol, then the signed 32-bit range.

@@ -1,23 +1,26 @@
 // Each literal recogniser against std::regex_match on the pattern it replaces, on the
 // same input in the same run. Pairs are registered next to each other
-// (Literal/<recogniser>/<input>/hand and .../regex); the ratio of their times is the
-// speed-up. The regex side stays on short inputs: libstdc++'s matcher recurses per
-// character.
+// (Literals/<recogniser>/<input>/lib and .../base_regex); the ratio of their times is the
+// speed-up, and allocs/call shows that a recogniser allocates nothing. The regex side stays on
+// short inputs: libstdc++'s matcher recurses per character.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "StringUtil.h"
+#include "alloc_counter.h"
 
 namespace {
 
 using LanugageV4::CStringUtil;
 
+// trimEmpty takes its text by modifiable reference but leaves it unchanged; a copy
+// here would time (and count) the copy.
 bool TrimEmpty(const std::string& text) {
-  std::string copy = text;
-  return CStringUtil::trimEmpty(copy);
+  return CStringUtil::trimEmpty(const_cast<std::string&>(text));
 }
 
 // The prefixed-hexadecimal pattern is private to the library; this is the same source.
@@ -75,15 +78,20 @@ std::vector<Subject> Subjects() {
 }
 
 void Hand(benchmark::State& state, bool (*hand)(const std::string&), const std::string& text) {
+  const uint64_t start = bench::AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(hand(text));
   }
+  bench::ReportAllocationsPerCall(state, start);
+  state.SetLabel("target 0 allocs, faster than base_regex");
 }
 
 void Regex(benchmark::State& state, const std::regex* pattern, const std::string& text) {
+  const uint64_t start = bench::AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(std::regex_match(text, *pattern));
   }
+  bench::ReportAllocationsPerCall(state, start);
 }
 
 // "accept" and "reject" name the recogniser's answer, so for trimEmpty the pattern
@@ -91,9 +99,9 @@ void Regex(benchmark::State& state, const std::regex* pattern, const std::string
 const bool kRegistered = [] {
   for (const Subject& s : Subjects()) {
     for (const auto& [label, text] : s.inputs) {
-      const std::string prefix = std::string("Literal/") + s.name + "/" + label;
-      benchmark::RegisterBenchmark((prefix + "/hand").c_str(), Hand, s.hand, text);
-      benchmark::RegisterBenchmark((prefix + "/regex").c_str(), Regex, &s.pattern, text);
+      const std::string prefix = std::string("Literals/") + s.name + "/" + label;
+      benchmark::RegisterBenchmark((prefix + "/lib").c_str(), Hand, s.hand, text);
+      benchmark::RegisterBenchmark((prefix + "/base_regex").c_str(), Regex, &s.pattern, text);
     }
   }
   return true;

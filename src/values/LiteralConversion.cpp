@@ -1,11 +1,13 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include "BasicData.h"
 #include "CommonMethod.h"
 #include "StringUtil.h"
+#include "values/NumberScan_p.h"
 
 namespace LanugageV4 {
 
@@ -17,37 +19,74 @@ bool IsIntegerType(DataType type) {
   return Code(type) >= Code(DataType::Int8) && Code(type) <= Code(DataType::Int64);
 }
 
-// Stores a decimal integer literal (already known to be one) in the narrowest
-// integer type whose exact-width parser accepts it. The 64-bit parser reads an
-// unsigned pattern and refuses a minus sign, so a negative literal below the
-// 32-bit range stays unknown and 9223372036854775808..18446744073709551615 come
-// back as negative numbers: callers classify literals by this rule.
-DataType ConvertInteger(const std::string& text, CBasicData* value) {
-  bool ok = false;
-  const int8_t i8 = CStringUtil::ToInt8(text, &ok, 10);
-  if (ok) {
-    value->SetInt8(i8);
-    return DataType::Int8;
+// The hexadecimal digits [p, end) as a 64-bit pattern; `overflow` when there are more
+// than 64 bits.
+IntegerText ReadHexDigits(const char* p, const char* end) {
+  IntegerText literal;
+  for (; p != end; ++p) {
+    const char c = *p;
+    const unsigned digit = c <= '9'   ? static_cast<unsigned>(c - '0')
+                           : c >= 'a' ? static_cast<unsigned>(c - 'a') + 10
+                                      : static_cast<unsigned>(c - 'A') + 10;
+    if (literal.magnitude >> 60 != 0) {
+      literal.overflow = true;
+      return literal;
+    }
+    literal.magnitude = literal.magnitude << 4 | digit;
   }
-  const int16_t i16 = CStringUtil::ToInt16(text, &ok, 10);
-  if (ok) {
-    value->SetInt16(i16);
-    return DataType::Int16;
-  }
-  const int32_t i32 = CStringUtil::ToInt32(text, &ok, 10);
-  if (ok) {
-    value->SetInt32(i32);
-    return DataType::Int32;
-  }
-  const int64_t i64 = CStringUtil::ToInt64(text, &ok, 10);
-  if (ok) {
-    value->SetInt64(i64);
-    return DataType::Int64;
-  }
-  return DataType::Unknow;
+  return literal;
 }
 
-DataType ConvertFraction(const std::string& text, CBasicData* value) {
+// Stores a decimal integer literal in the narrowest integer type whose exact-width
+// parser (ToInt8 .. ToInt64 in base 10, tried in this order) accepts it: the signed
+// 32-bit range gives the narrowest of int8, int16, int32. The 64-bit parser reads an
+// unsigned pattern and refuses a minus sign, so a negative literal below the 32-bit
+// range stays unknown and 9223372036854775808..18446744073709551615 come back as
+// negative numbers: callers classify literals by this rule.
+DataType StoreInteger(const IntegerText& literal, CBasicData* value) {
+  if (literal.overflow) return DataType::Unknow;
+  const uint64_t limit32 = literal.negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+  if (literal.magnitude > limit32) {
+    if (literal.negative) return DataType::Unknow;
+    value->SetInt64(static_cast<long>(literal.magnitude));
+    return DataType::Int64;
+  }
+  const int64_t number = literal.negative ? -static_cast<int64_t>(literal.magnitude)
+                                          : static_cast<int64_t>(literal.magnitude);
+  if (number >= std::numeric_limits<int8_t>::min() &&
+      number <= std::numeric_limits<int8_t>::max()) {
+    value->SetInt8(static_cast<signed char>(number));
+    return DataType::Int8;
+  }
+  if (number >= std::numeric_limits<int16_t>::min() &&
+      number <= std::numeric_limits<int16_t>::max()) {
+    value->SetInt16(static_cast<short>(number));
+    return DataType::Int16;
+  }
+  value->SetInt32(static_cast<int>(number));
+  return DataType::Int32;
+}
+
+// A hexadecimal literal is a 64-bit pattern (more than 64 bits read as 0). It is
+// classified as the decimal text of that pattern read as a signed number, so it takes
+// the narrowest type of its value: 0xFFFFFFFFFFFFFFFF is the int8 -1, and a pattern
+// whose signed value lies below the 32-bit range is unknown like its decimal text.
+DataType ConvertHexadecimal(const std::string& text, CBasicData* value) {
+  const IntegerText read = ReadHexDigits(text.data() + 2, text.data() + text.size());
+  const int64_t bits = read.overflow ? 0 : static_cast<int64_t>(read.magnitude);
+  IntegerText literal;
+  literal.negative = bits < 0;
+  literal.magnitude =
+      literal.negative ? 0 - static_cast<uint64_t>(bits) : static_cast<uint64_t>(bits);
+  return StoreInteger(literal, value);
+}
+
+DataType ConvertFraction(const std::string& text, const FloatText& number, CBasicData* value) {
+  float exact = 0;
+  if (number.ReadExact(&exact)) {
+    value->SetFloat32(exact);
+    return DataType::Float;
+  }
   bool ok = false;
   // The float is taken whenever the number is in its range, precision aside.
   const float f = CStringUtil::ToFloat32(text, &ok);
@@ -76,16 +115,11 @@ CBasicData* CCommonMethod::ConvertToConstValue(const std::string& text, DataType
     value->SetBool(CStringUtil::toBoolean(text));
     type = DataType::Bool;
   } else if (CStringUtil::IsOXNumber(text)) {
-    // A hexadecimal literal is a 64-bit pattern: it is printed as that pattern read
-    // as a signed number (0xFFFFFFFFFFFFFFFF is -1; more than 64 bits read as 0) and
-    // the decimal text is classified again, so it takes the narrowest type of its value.
-    const int64_t bits = CStringUtil::ToInt64(text.substr(2), nullptr, 16);
-    delete value;
-    return ConvertToConstValue(CBasicData(static_cast<long>(bits)).ToString(), out);
-  } else if (CStringUtil::IsIntegerNumber(text)) {
-    type = ConvertInteger(text, value);
-  } else if (CStringUtil::IsFloatNumber(text)) {
-    type = ConvertFraction(text, value);
+    type = ConvertHexadecimal(text, value);
+  } else if (const IntegerText integer = ScanIntegerText(text); integer.valid) {
+    type = StoreInteger(integer, value);
+  } else if (const FloatText number = ScanFloatText(text); number.valid) {
+    type = ConvertFraction(text, number, value);
   } else if (CStringUtil::IsString(text)) {
     value->SetString(text);
     type = DataType::String;
@@ -104,15 +138,17 @@ CBasicData* CCommonMethod::ConvertToCBasicData(DataType type, const std::string&
 }
 
 bool CCommonMethod::isDataRange(DataType type, std::string& text) {
-  if (text == "null") return true;
+  if (text.size() == 4 && std::memcmp(text.data(), "null", 4) == 0) return true;
   switch (type) {
     case DataType::Int8:
     case DataType::Int16:
     case DataType::Int32:
     case DataType::Int64: {
-      if (!CStringUtil::IsIntegerNumber(text)) return false;
+      // An integer text is read whole, as strToInt reads it: beyond the signed 64-bit
+      // range it reads nothing.
       int64_t value = 0;
-      if (!CStringUtil::strToInt(text, &value)) return false;
+      const IntegerText integer = ScanIntegerText(text);
+      if (!integer.valid || !integer.ToInt64(&value)) return false;
       if (type == DataType::Int8)
         return InRange(value, std::numeric_limits<int8_t>::min(),
                        std::numeric_limits<int8_t>::max());
@@ -125,15 +161,20 @@ bool CCommonMethod::isDataRange(DataType type, std::string& text) {
       return true;
     }
     case DataType::Float: {
-      if (!CStringUtil::IsFloatNumber(text)) return false;
+      // A float text is read whole, as strToFloat reads it.
+      const FloatText number = ScanFloatText(text);
+      if (!number.valid) return false;
       float value = 0;
+      if (number.ReadExact(&value)) return true;
       if (!CStringUtil::strToFloat(text, &value)) return false;
       const float largest = std::numeric_limits<float>::max();
       return value >= -largest && value <= largest;
     }
     case DataType::Double: {
-      if (!CStringUtil::IsFloatNumber(text)) return false;
+      const FloatText number = ScanFloatText(text);
+      if (!number.valid) return false;
       double value = 0;
+      if (number.ReadExact(&value)) return true;
       if (!CStringUtil::strToDouble(text, &value)) return false;
       const double largest = std::numeric_limits<double>::max();
       return value >= -largest && value <= largest;

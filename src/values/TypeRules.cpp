@@ -6,6 +6,7 @@
 #include "BasicData.h"
 #include "CommonMethod.h"
 #include "StringUtil.h"
+#include "values/NumberScan_p.h"
 
 namespace LanugageV4 {
 
@@ -78,9 +79,11 @@ int32_t CCommonMethod::DataTypeToTRGDataType(DataType type) {
 }
 
 DataType CCommonMethod::dataRangeToType(const std::string& text) {
-  if (CStringUtil::IsIntegerNumber(text)) {
+  // An integer text is read whole, as strToInt reads it: beyond the signed 64-bit range
+  // it reads nothing.
+  if (const IntegerText integer = ScanIntegerText(text); integer.valid) {
     int64_t value = 0;
-    if (!CStringUtil::strToInt(text, &value)) return DataType::EOVERRANGE;
+    if (!integer.ToInt64(&value)) return DataType::EOVERRANGE;
     if (value >= std::numeric_limits<int8_t>::min() && value <= std::numeric_limits<int8_t>::max())
       return DataType::Int8;
     if (value >= std::numeric_limits<int16_t>::min() &&
@@ -92,8 +95,10 @@ DataType CCommonMethod::dataRangeToType(const std::string& text) {
     return DataType::Int64;
   }
   if (CStringUtil::IsBoolean(text)) return DataType::Bool;
-  if (CStringUtil::IsFloatNumber(text)) {
+  if (const FloatText number = ScanFloatText(text); number.valid) {
+    // A float text is read whole, as strToDouble reads it.
     double value = 0;
+    if (number.ReadExact(&value)) return DataType::Double;
     if (!CStringUtil::strToDouble(text, &value)) return DataType::Unknow;
     const double largest = std::numeric_limits<double>::max();
     // Written as a negated range test so that a NaN, were one ever read, lands here too.

@@ -293,6 +293,21 @@ TEST(ParsingEnvironment, FloatReadsIgnoreTheProgramsNumericLocale) {
   EXPECT_EQ(d, -2.25);
   EXPECT_TRUE(streamOk);
   EXPECT_EQ(sf, 0.75f);
+  // Values at the edges of the types and long digit runs take other conversion paths;
+  // read with a comma, each of these would stop at the point.
+  float tiny = 0;
+  EXPECT_TRUE(CStringUtil::strToFloat(" 1.5e-40x", &tiny));
+  EXPECT_EQ(tiny, 1.5e-40f);
+  double subnormal = 0;
+  EXPECT_TRUE(CStringUtil::strToDouble("4.5e-320", &subnormal));
+  EXPECT_EQ(subnormal, 4.5e-320);
+  bool tinyOk = true;
+  EXPECT_EQ(CStringUtil::ToFloat32("0." + std::string(44, '0') + "1", &tinyOk), 0.0f);
+  EXPECT_FALSE(tinyOk);
+  bool longOk = false;
+  EXPECT_EQ(CStringUtil::ToDouble64("0.1234567890123456789012345", &longOk),
+            0.1234567890123456789012345);
+  EXPECT_TRUE(longOk);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SyntaxTreeNode.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -159,10 +160,14 @@ class CSyntaxTreeNodePrivate {
   // Set once GetChilds has given the list away. From then on a caller may hold the
   // reference and edit the list at any time, even between two calls of Add, so no set of
   // the children can be trusted and the look-up scans the list itself.
-  bool childsHandedOut = false;
+  std::atomic<bool> childsHandedOut{false};
 
  private:
   bool ContainsChild(const CSyntaxTreeNode* node);
+  void DropIndex() {
+    delete index;
+    index = nullptr;
+  }
   void MakeRoomForOneChild();
 };
 
@@ -235,17 +240,22 @@ CSyntaxTreeNode* CSyntaxTreeNodePrivate::GetLeftestLeafNode(CSyntaxTreeNode* sel
 }
 
 NodeList& CSyntaxTreeNodePrivate::GetChilds() {
-  if (!childsHandedOut) {
-    childsHandedOut = true;
-    delete index;
-    index = nullptr;
+  // Only the mark is written, and only once: walks that run on one tree from several
+  // threads at a time all come through here. The set is released by the next change of
+  // the list, which has the node to itself.
+  if (!childsHandedOut.load(std::memory_order_relaxed)) {
+    childsHandedOut.store(true, std::memory_order_relaxed);
   }
   return childs;
 }
 
 bool CSyntaxTreeNodePrivate::ContainsChild(const CSyntaxTreeNode* node) {
+  if (childsHandedOut.load(std::memory_order_relaxed)) {
+    DropIndex();
+    return Contains(childs, node);
+  }
   if (index != nullptr) return index->Contains(node);
-  if (childsHandedOut || childs.size() < kIndexFrom) return Contains(childs, node);
+  if (childs.size() < kIndexFrom) return Contains(childs, node);
   // Only Add, Insert, Remove and Copy have changed the list so far, and they keep it
   // free of null and duplicate entries: a set of it answers exactly as a scan would.
   index = new ChildIndex(childs);
@@ -294,8 +304,12 @@ bool CSyntaxTreeNodePrivate::AddBracket(CSyntaxTreeNode* self, CSyntaxTreeNode* 
 
 bool CSyntaxTreeNodePrivate::Remove(CSyntaxTreeNode* child) {
   if (!CSyntaxTreeNode::Remove(childs, child)) return false;
-  // The indexed list holds no duplicates, so the child is gone from it altogether.
-  if (index != nullptr) index->Erase(child);
+  if (childsHandedOut.load(std::memory_order_relaxed)) {
+    DropIndex();
+  } else if (index != nullptr) {
+    // The indexed list holds no duplicates, so the child is gone from it altogether.
+    index->Erase(child);
+  }
   return true;
 }
 

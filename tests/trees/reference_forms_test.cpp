@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -446,6 +447,27 @@ TEST(ReferenceForms, ALongListTakesBackWhatWasRemoved) {
   NodeList& childs = parent->GetChilds();
   EXPECT_EQ(childs.size(), pool.size());
   childs.clear();
+}
+
+// Walks only read the tree, so several threads may walk one tree at once, also when
+// a long list of children had its set made before.
+TEST(ReferenceForms, SeveralThreadsWalkOneTreeWithALongList) {
+  Tree root(Leaf("root"));
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(root->Add(Parse("(+ a b)")));
+  ASSERT_FALSE(root->Add(nullptr));
+  CSyntaxTreeVistor vistor;
+  std::vector<NodeList> walks(6);
+  std::vector<std::thread> threads;
+  for (NodeList& walk : walks) {
+    threads.emplace_back([&vistor, &root, &walk] { vistor.PreOrder(root.get(), walk); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const NodeList& walk : walks) EXPECT_EQ(walk, walks[0]);
+  EXPECT_EQ(walks[0].size(), 901u);
+  EXPECT_FALSE(root->Add(root->GetChilds()[7]));
+  Tree extra(Leaf("extra"));
+  EXPECT_TRUE(root->Add(extra.get()));
+  EXPECT_TRUE(root->Remove(extra.get()));
 }
 
 }  // namespace

@@ -384,8 +384,8 @@ void IsEqualsBase(benchmark::State& state) {
   delete right;
 }
 
-// Appends `count` new leaves to a new node; only the appends are timed. `append` is
-// one of the ways below.
+// Appends `count` new distinct leaves to a new node; only the appends are timed.
+// `append` is one of the ways below; every append must succeed.
 template <typename Append>
 void TimeAppends(benchmark::State& state, int64_t count, Append append) {
   for (auto _ : state) {
@@ -397,10 +397,7 @@ void TimeAppends(benchmark::State& state, int64_t count, Append append) {
     state.ResumeTiming();
     for (CSyntaxTreeNode* leaf : leaves) benchmark::DoNotOptimize(append(parent, leaf));
     state.PauseTiming();
-    NodeList& kept = parent->GetChilds();
-    for (CSyntaxTreeNode* leaf : leaves) {
-      if (kept.empty() || kept.back() != leaf) delete leaf;  // refused: still the bench's
-    }
+    if (parent->GetChilds().size() != leaves.size()) state.SkipWithError("an append was refused");
     delete parent;
     state.ResumeTiming();
   }

@@ -346,7 +346,9 @@ CSyntaxTreeNode* CSyntaxTreeNodePrivate::Copy(const CSyntaxTreeNode* self, Impl 
     const CSyntaxTreeNodePrivate* source;
     CSyntaxTreeNode* copy;
   };
-  std::vector<Pending> stack{{this, root}};
+  std::vector<Pending> stack;
+  stack.reserve(64);
+  stack.push_back({this, root});
   while (!stack.empty()) {
     const Pending top = stack.back();
     stack.pop_back();
@@ -370,8 +372,9 @@ template <typename Impl>
 bool CSyntaxTreeNodePrivate::IsEquals(const CSyntaxTreeNode* other, Impl impl) const {
   if (other == nullptr) return false;
   // The answer does not depend on the order the pairs are compared in, so a stack does.
-  std::vector<std::pair<const CSyntaxTreeNodePrivate*, const CSyntaxTreeNodePrivate*>> stack{
-      {this, impl(other)}};
+  std::vector<std::pair<const CSyntaxTreeNodePrivate*, const CSyntaxTreeNodePrivate*>> stack;
+  stack.reserve(64);
+  stack.emplace_back(this, impl(other));
   while (!stack.empty()) {
     const auto [a, b] = stack.back();
     stack.pop_back();

@@ -106,7 +106,7 @@ constexpr std::size_t kIndexFrom = 32;
 // The operations that visit other nodes are templates over `Impl`, a function from a
 // handle to its implementation that only the handle's own members can write. They read
 // the other nodes' fields directly: no call per field, and the child lists they read
-// are not marked as handed out (see ChildsHandedOut).
+// are not marked as handed out (see childsHandedOut).
 class CSyntaxTreeNodePrivate {
  public:
   CSyntaxTreeNodePrivate(CToken* token, CSyntaxTreeNode* parent, CBasicData* data)

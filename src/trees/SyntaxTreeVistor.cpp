@@ -29,9 +29,11 @@ bool IsCall(const CSyntaxTreeNode* node) {
 
 void WriteItem(const CSyntaxTreeNode* node, InOrderForm form, std::string& text) {
   const CToken* token = node->GetToken();
-  const TokenTypeE type = token->GetTokenType();
-  const bool byId =
-      form == InOrderForm::Ids && (type == TokenTypeE::Identifier || type == TokenTypeE::Function);
+  bool byId = false;
+  if (form == InOrderForm::Ids) {
+    const TokenTypeE type = token->GetTokenType();
+    byId = type == TokenTypeE::Identifier || type == TokenTypeE::Function;
+  }
   text += ' ';
   text += byId ? token->GetTokenID() : token->GetTokenValue();
   text += ' ';

@@ -331,12 +331,17 @@ void CheckSameWalk(const WalkRow& walk, CSyntaxTreeNode* tree) {
 // Heap bytes in use, malloc's own overhead and rounding included.
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
+// Both copy rows make and delete one untimed copy first and then hand the free memory
+// back, so that each starts timing from the same state of the heap.
+void SettleHeap() { malloc_trim(0); }
+
 void CopyAndDeleteLib(benchmark::State& state, CSyntaxTreeNode* (*build)(), int64_t nodes) {
   CSyntaxTreeNode* tree = build();
   const std::size_t before = HeapInUse();
   CSyntaxTreeNode* sized = tree->Copy();
   const std::size_t bytes = HeapInUse() - before;
   delete sized;
+  SettleHeap();
   const std::uint64_t start = bench::AllocationCount();
   for (auto _ : state) {
     CSyntaxTreeNode* copy = tree->Copy();
@@ -352,6 +357,8 @@ void CopyAndDeleteLib(benchmark::State& state, CSyntaxTreeNode* (*build)(), int6
 
 void CopyAndDeleteBase(benchmark::State& state, CSyntaxTreeNode* (*build)(), int64_t nodes) {
   CSyntaxTreeNode* tree = build();
+  StackDelete(StackCopy(tree));
+  SettleHeap();
   const std::uint64_t start = bench::AllocationCount();
   for (auto _ : state) {
     CSyntaxTreeNode* copy = StackCopy(tree);
@@ -470,7 +477,7 @@ const bool kRegistered = [] {
         delete mixed;
       }
       benchmark::RegisterBenchmark((group + "/lib").c_str(), [=](benchmark::State& state) {
-        state.SetLabel("target <= 1.5x " + std::string(walk.baseName));
+        state.SetLabel("target lib <= 1.5x " + std::string(walk.baseName));
         TimeWalk(state, chain ? Chain(kChainLevels) : Balanced(kBalancedDepth), nodes, lib);
       });
       benchmark::RegisterBenchmark(
@@ -481,14 +488,14 @@ const bool kRegistered = [] {
   }
 
   benchmark::RegisterBenchmark("Trees/CopyAndDelete/balanced4095/lib", [](benchmark::State& s) {
-    s.SetLabel("target <= 120 ns/node, bytes/node <= 200 (aim)");
+    s.SetLabel("target <= 120 ns/node; aim bytes/node <= 200");
     CopyAndDeleteLib(s, BalancedTree, kBalancedNodes);
   });
   benchmark::RegisterBenchmark(
       "Trees/CopyAndDelete/balanced4095/base_explicitStack",
       [](benchmark::State& s) { CopyAndDeleteBase(s, BalancedTree, kBalancedNodes); });
   benchmark::RegisterBenchmark("Trees/CopyAndDelete/chain1M/lib", [](benchmark::State& s) {
-    s.SetLabel("target <= 1.5x base_explicitStack");
+    s.SetLabel("target lib <= 1.5x base_explicitStack");
     CopyAndDeleteLib(s, MillionChain, 1000001);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark(

@@ -1,8 +1,10 @@
-// Operator lookups and TRG codes, each beside a baseline run in the same process:
+// Operator lookups, TRG codes and table construction, each beside a baseline run in the
+// same process (Operators/<job>/lib against Operators/<job>/base_<name>):
 //   exact lookup   vs a hash map from spelling to operator,
-//   prefix lookup  vs the same scan with an inline prefix compare,
+//   prefix lookup  vs a hash map from every prefix to its first operator, and the scan,
 //   TRG code       vs a chain of string comparisons in list order,
-//   table build    vs constructing the 22 operators directly (no line parsing).
+//   table build    vs constructing the 22 operators directly (no line parsing), for the
+//                  table and for a visitor, which builds one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,12 +15,15 @@
 
 #include "CommonMethod.h"
 #include "Operator.h"
+#include "SyntaxTreeVistor.h"
+#include "alloc_counter.h"
 
 namespace {
 
 using LanugageV4::CCommonMethod;
 using LanugageV4::COperator;
 using LanugageV4::COperatorData;
+using LanugageV4::CSyntaxTreeVistor;
 
 // Every spelling once plus a few misses, so a run averages over the table.
 std::vector<std::string> Probes() {
@@ -29,7 +34,8 @@ std::vector<std::string> Probes() {
   return probes;
 }
 
-void BM_Operators_GetOperator(benchmark::State& state) {
+void BM_GetOperator(benchmark::State& state) {
+  state.SetLabel("target lib <= 1x base_unorderedMap");
   const COperatorData table;
   const auto probes = Probes();
   for (auto _ : state) {
@@ -37,9 +43,9 @@ void BM_Operators_GetOperator(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
 }
-BENCHMARK(BM_Operators_GetOperator);
+BENCHMARK(BM_GetOperator)->Name("Operators/GetOperator/lib");
 
-void BM_Operators_GetOperatorBaselineHashMap(benchmark::State& state) {
+void BM_GetOperatorHashMap(benchmark::State& state) {
   const COperatorData table;
   std::unordered_map<std::string, COperator*> byName;
   for (COperator* op : table.GetOperators()) byName.emplace(op->GetName(), op);
@@ -52,13 +58,14 @@ void BM_Operators_GetOperatorBaselineHashMap(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
 }
-BENCHMARK(BM_Operators_GetOperatorBaselineHashMap);
+BENCHMARK(BM_GetOperatorHashMap)->Name("Operators/GetOperator/base_unorderedMap");
 
 std::vector<std::string> Prefixes() {
-  return {"=", "<", ">", "!", "", "|", "&", "+", "/", ")", "a"};
+  return {"=", "<", ">", "!", "", "|", "&", "+", "/", ")", "a", "==", "<=", "|x"};
 }
 
-void BM_Operators_GetOperatorStartWith(benchmark::State& state) {
+void BM_GetOperatorStartWith(benchmark::State& state) {
+  state.SetLabel("target lib <= 1x base_unorderedMap");
   const COperatorData table;
   const auto prefixes = Prefixes();
   for (auto _ : state) {
@@ -66,9 +73,29 @@ void BM_Operators_GetOperatorStartWith(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(prefixes.size()));
 }
-BENCHMARK(BM_Operators_GetOperatorStartWith);
+BENCHMARK(BM_GetOperatorStartWith)->Name("Operators/GetOperatorStartWith/lib");
 
-void BM_Operators_GetOperatorStartWithBaselineInlineCompare(benchmark::State& state) {
+// Every prefix of every spelling mapped to the first operator in table order that has it.
+void BM_GetOperatorStartWithHashMap(benchmark::State& state) {
+  const COperatorData table;
+  std::unordered_map<std::string, COperator*> byPrefix;
+  for (COperator* op : table.GetOperators()) {
+    for (size_t length = 0; length <= op->GetName().size(); ++length) {
+      byPrefix.emplace(op->GetName().substr(0, length), op);  // the first one stays
+    }
+  }
+  const auto prefixes = Prefixes();
+  for (auto _ : state) {
+    for (const auto& p : prefixes) {
+      auto it = byPrefix.find(p);
+      benchmark::DoNotOptimize(it == byPrefix.end() ? nullptr : it->second);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(prefixes.size()));
+}
+BENCHMARK(BM_GetOperatorStartWithHashMap)->Name("Operators/GetOperatorStartWith/base_unorderedMap");
+
+void BM_GetOperatorStartWithScan(benchmark::State& state) {
   const COperatorData table;
   const auto& ops = table.GetOperators();
   const auto prefixes = Prefixes();
@@ -86,16 +113,16 @@ void BM_Operators_GetOperatorStartWithBaselineInlineCompare(benchmark::State& st
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(prefixes.size()));
 }
-BENCHMARK(BM_Operators_GetOperatorStartWithBaselineInlineCompare);
+BENCHMARK(BM_GetOperatorStartWithScan)->Name("Operators/GetOperatorStartWith/base_scan");
 
-void BM_Operators_StrToTRGOperatorCode(benchmark::State& state) {
+void BM_StrToTRGOperatorCode(benchmark::State& state) {
   const auto probes = Probes();
   for (auto _ : state) {
     for (const auto& p : probes) benchmark::DoNotOptimize(CCommonMethod::StrToTRGOperatorCode(p));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
 }
-BENCHMARK(BM_Operators_StrToTRGOperatorCode);
+BENCHMARK(BM_StrToTRGOperatorCode)->Name("Operators/StrToTRGOperatorCode/lib");
 
 // The straightforward form: compare with each spelling in turn.
 int32_t TrgCodeByComparisons(const std::string& s) {
@@ -109,24 +136,42 @@ int32_t TrgCodeByComparisons(const std::string& s) {
   return 88;
 }
 
-void BM_Operators_StrToTRGOperatorCodeBaselineComparisons(benchmark::State& state) {
+void BM_StrToTRGOperatorCodeComparisons(benchmark::State& state) {
   const auto probes = Probes();
   for (auto _ : state) {
     for (const auto& p : probes) benchmark::DoNotOptimize(TrgCodeByComparisons(p));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
 }
-BENCHMARK(BM_Operators_StrToTRGOperatorCodeBaselineComparisons);
+BENCHMARK(BM_StrToTRGOperatorCodeComparisons)
+    ->Name("Operators/StrToTRGOperatorCode/base_comparisons");
 
-void BM_Operators_TableBuild(benchmark::State& state) {
+void BM_TableBuild(benchmark::State& state) {
+  state.SetLabel("target lib <= 2x base_direct");
+  const COperatorData warm;  // the definition lines are parsed once per process
+  const std::uint64_t start = bench::AllocationCount();
   for (auto _ : state) {
     COperatorData table;
     benchmark::DoNotOptimize(table.GetOperators().data());
   }
+  bench::ReportAllocationsPerCall(state, start);
 }
-BENCHMARK(BM_Operators_TableBuild);
+BENCHMARK(BM_TableBuild)->Name("Operators/TableBuild/lib");
 
-void BM_Operators_TableBuildBaselineDirect(benchmark::State& state) {
+void BM_VistorBuild(benchmark::State& state) {
+  state.SetLabel("target lib <= 2x base_direct");
+  const COperatorData warm;
+  const std::uint64_t start = bench::AllocationCount();
+  for (auto _ : state) {
+    CSyntaxTreeVistor vistor;
+    benchmark::DoNotOptimize(&vistor);
+  }
+  bench::ReportAllocationsPerCall(state, start);
+}
+BENCHMARK(BM_VistorBuild)->Name("Operators/VistorBuild/lib");
+
+// The 22 operators built from their attributes, in a list sized once.
+void TimeDirectBuild(benchmark::State& state) {
   const COperatorData reference;
   struct Row {
     std::string name;
@@ -139,15 +184,23 @@ void BM_Operators_TableBuildBaselineDirect(benchmark::State& state) {
     rows.push_back({op->GetName(), op->GetCodeValue(), op->GetMeshNum(), op->GetPriority(),
                     op->IsCondition()});
   }
+  const std::uint64_t start = bench::AllocationCount();
   for (auto _ : state) {
     std::vector<COperator*> ops;
     ops.reserve(rows.size());
-    for (const auto& r : rows)
+    for (const auto& r : rows) {
       ops.push_back(new COperator(r.name, r.code, r.priority, r.condition, r.mesh));
+    }
     benchmark::DoNotOptimize(ops.data());
     for (COperator* op : ops) delete op;
   }
+  bench::ReportAllocationsPerCall(state, start);
 }
-BENCHMARK(BM_Operators_TableBuildBaselineDirect);
+
+void BM_TableBuildDirect(benchmark::State& state) { TimeDirectBuild(state); }
+BENCHMARK(BM_TableBuildDirect)->Name("Operators/TableBuild/base_direct");
+
+void BM_VistorBuildDirect(benchmark::State& state) { TimeDirectBuild(state); }
+BENCHMARK(BM_VistorBuildDirect)->Name("Operators/VistorBuild/base_direct");
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -125,38 +124,47 @@ constexpr ErrorRow kErrorRows[] = {
 constexpr std::size_t kRowCount = std::size(kErrorRows);
 static_assert(kRowCount == 100, "the error-code table holds exactly 100 rows");
 
-// Row numbers sorted by code, computed by the compiler so that nothing is built or
-// copied at run time and a lookup is a binary search over 100 integers.
-struct CodeIndex {
-  std::array<int32_t, kRowCount> codes{};
-  std::array<uint8_t, kRowCount> rows{};
+// The codes lie in a narrow band (3000 to 6003), so a byte per possible code maps a code
+// to its row directly; the compiler fills the array, nothing is built at run time, and
+// a lookup is one bounds test and one load.
+constexpr int32_t MinCode() {
+  int32_t low = kErrorRows[0].code;
+  for (const ErrorRow& row : kErrorRows) low = row.code < low ? row.code : low;
+  return low;
+}
+
+constexpr int32_t MaxCode() {
+  int32_t high = kErrorRows[0].code;
+  for (const ErrorRow& row : kErrorRows) high = row.code > high ? row.code : high;
+  return high;
+}
+
+constexpr int32_t kMinCode = MinCode();
+constexpr std::size_t kCodeSpan = static_cast<std::size_t>(MaxCode() - kMinCode) + 1;
+constexpr uint8_t kNoRow = 0xFF;
+static_assert(kRowCount < kNoRow, "row numbers fit a byte");
+static_assert(kCodeSpan <= 4096, "the codes stay in a band narrow enough for a direct map");
+
+struct CodeMap {
+  std::array<uint8_t, kCodeSpan> rows{};
+  bool unique = true;
 };
 
-constexpr CodeIndex MakeCodeIndex() {
-  CodeIndex index;
+constexpr CodeMap MakeCodeMap() {
+  CodeMap map;
+  for (uint8_t& row : map.rows) row = kNoRow;
   for (std::size_t i = 0; i < kRowCount; ++i) {
-    std::size_t j = i;
-    while (j > 0 && index.codes[j - 1] > kErrorRows[i].code) {
-      index.codes[j] = index.codes[j - 1];
-      index.rows[j] = index.rows[j - 1];
-      --j;
-    }
-    index.codes[j] = kErrorRows[i].code;
-    index.rows[j] = static_cast<uint8_t>(i);
+    uint8_t& slot = map.rows[static_cast<std::size_t>(kErrorRows[i].code - kMinCode)];
+    if (slot != kNoRow) map.unique = false;
+    slot = static_cast<uint8_t>(i);
   }
-  return index;
+  return map;
 }
 
-constexpr CodeIndex kCodeIndex = MakeCodeIndex();
+constexpr CodeMap kCodeMap = MakeCodeMap();
 
-// With unique codes the binary search finds the same row as a first-match scan.
-constexpr bool CodesAreUnique() {
-  for (std::size_t i = 1; i < kRowCount; ++i) {
-    if (kCodeIndex.codes[i - 1] == kCodeIndex.codes[i]) return false;
-  }
-  return true;
-}
-static_assert(CodesAreUnique(), "error codes must be unique");
+// With unique codes the direct map finds the same row as a first-match scan.
+static_assert(kCodeMap.unique, "error codes must be unique");
 
 std::string Compose(std::string_view message, std::string_view detail) {
   std::string out;
@@ -174,11 +182,11 @@ const ErrorRow* ErrorRows() noexcept { return kErrorRows; }
 std::size_t ErrorRowCount() noexcept { return kRowCount; }
 
 std::string_view ErrorMessageOf(int32_t code) noexcept {
-  const auto first = kCodeIndex.codes.begin();
-  const auto last = kCodeIndex.codes.end();
-  const auto it = std::lower_bound(first, last, code);
-  if (it == last || *it != code) return {};
-  return kErrorRows[kCodeIndex.rows[static_cast<std::size_t>(it - first)]].message;
+  // Unsigned arithmetic folds the two range tests into one and cannot overflow.
+  const uint32_t offset = static_cast<uint32_t>(code) - static_cast<uint32_t>(kMinCode);
+  if (offset >= kCodeSpan) return {};
+  const uint8_t row = kCodeMap.rows[offset];
+  return row == kNoRow ? std::string_view() : kErrorRows[row].message;
 }
 
 }  // namespace diag

@@ -18,7 +18,7 @@ const ErrorRow* ErrorRows() noexcept;
 std::size_t ErrorRowCount() noexcept;
 
 // The message of `code`, or an empty view when no row holds it. The view points into
-// static storage, so callers that keep it need not copy. O(log n) in the row count.
+// static storage, so callers that keep it need not copy. O(1).
 std::string_view ErrorMessageOf(int32_t code) noexcept;
 
 }  // namespace LanugageV4::diag

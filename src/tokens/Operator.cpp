@@ -1,8 +1,13 @@
 #include "Operator.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "OperatorDefine.h"
 #include "StringUtil.h"
@@ -85,9 +90,173 @@ bool COperator::IsBinaryOperator(const std::string& text) {
 
 // ---- COperatorData ----
 
+namespace {
+
+// One parsed definition line.
+struct OperatorRow {
+  std::string name;
+  uint8_t code = 0;
+  int8_t priority = 0;
+  uint8_t mesh = 0;
+  bool condition = false;
+};
+
+// Fields: spelling, code value, priority, mesh number, condition flag, description. The
+// description only documents the line and is neither trimmed nor kept. False for a line
+// that does not have exactly six fields.
+bool ParseOperatorLine(const char* line, OperatorRow& row) {
+  std::vector<std::string> fields = CStringUtil::Split(line, " ", -1);
+  if (fields.size() != 6) return false;
+  for (std::size_t i = 0; i < 5; ++i) CStringUtil::Trim(fields[i]);
+  row.name = fields[0];
+  row.code = static_cast<uint8_t>(ParseDecimal(fields[1]));
+  row.priority = static_cast<int8_t>(ParseDecimal(fields[2]));
+  row.mesh = static_cast<uint8_t>(ParseDecimal(fields[3]));
+  row.condition = ParseDecimal(fields[4]) != 0;
+  return true;
+}
+
+// The definition lines parsed once per process, with the answers of both look-ups
+// worked out for every one- and two-byte text. Every table is built from these rows, so
+// the positions below are positions in every table's operator list. Immutable once
+// made; made on first use under the guard of a function-local static.
+class OperatorDefinitions {
+ public:
+  static const OperatorDefinitions& Get() {
+    static const OperatorDefinitions definitions;
+    return definitions;
+  }
+
+  [[nodiscard]] const std::vector<OperatorRow>& Rows() const { return rows_; }
+
+  // Position of the operator spelled exactly `text`, or kNone.
+  [[nodiscard]] uint8_t FindExact(const std::string& text) const {
+    switch (text.size()) {
+      case 1:
+        return exact1_[static_cast<unsigned char>(text[0])];
+      case 2:
+        return FindPair(text).exact;
+      case 0:
+        return exact0_;
+      default:
+        return longest_ > 2 ? Scan(text, false) : kNone;
+    }
+  }
+
+  // Position of the first operator in table order whose spelling begins with `prefix`,
+  // or kNone.
+  [[nodiscard]] uint8_t FindPrefix(const std::string& prefix) const {
+    switch (prefix.size()) {
+      case 0:
+        return rows_.empty() ? kNone : 0;
+      case 1:
+        return prefix1_[static_cast<unsigned char>(prefix[0])];
+      case 2:
+        return FindPair(prefix).prefix;
+      default:
+        return longest_ > 2 ? Scan(prefix, true) : kNone;
+    }
+  }
+
+  static constexpr uint8_t kNone = 0xFF;
+
+ private:
+  // A two-byte text with its two answers; open addressing keeps the table a few cache
+  // lines in size.
+  struct PairSlot {
+    uint16_t key = 0;
+    bool used = false;
+    uint8_t exact = kNone;
+    uint8_t prefix = kNone;
+  };
+  static constexpr std::size_t kPairSlots = 64;  // a power of two, kept under half full
+
+  static uint16_t PairKey(const std::string& text) {
+    return static_cast<uint16_t>(static_cast<unsigned char>(text[0]) << 8 |
+                                 static_cast<unsigned char>(text[1]));
+  }
+  static std::size_t PairHash(uint16_t key) {
+    return static_cast<std::size_t>((key * 40503u) >> 10) & (kPairSlots - 1);
+  }
+
+  OperatorDefinitions() {
+    exact1_.fill(kNone);
+    prefix1_.fill(kNone);
+    for (const char* line : OperatorDefine::opLinesStr) {
+      OperatorRow row;
+      if (!ParseOperatorLine(line, row)) continue;
+      bool known = false;
+      for (const OperatorRow& existing : rows_) known = known || existing.name == row.name;
+      if (known) continue;  // the first definition of a spelling wins
+      rows_.push_back(std::move(row));
+    }
+    static_assert(OperatorDefine::kOpLineCount < kNone, "positions fit a byte");
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const std::string& name = rows_[i].name;
+      const auto at = static_cast<uint8_t>(i);
+      longest_ = std::max(longest_, name.size());
+      if (name.empty()) {
+        if (exact0_ == kNone) exact0_ = at;
+        continue;
+      }
+      const auto first = static_cast<unsigned char>(name[0]);
+      if (prefix1_[first] == kNone) prefix1_[first] = at;
+      if (name.size() == 1) exact1_[first] = at;  // spellings are unique
+      if (name.size() < 2) continue;
+      PairSlot& slot = PairFor(PairKey(name));
+      if (slot.prefix == kNone) slot.prefix = at;
+      if (name.size() == 2) slot.exact = at;
+    }
+  }
+
+  PairSlot& PairFor(uint16_t key) {
+    std::size_t i = PairHash(key);
+    while (pairs_[i].used && pairs_[i].key != key) i = (i + 1) & (kPairSlots - 1);
+    pairs_[i].used = true;
+    pairs_[i].key = key;
+    return pairs_[i];
+  }
+
+  const PairSlot& FindPair(const std::string& text) const {
+    static constexpr PairSlot kMissing{};
+    const uint16_t key = PairKey(text);
+    for (std::size_t i = PairHash(key);; i = (i + 1) & (kPairSlots - 1)) {
+      const PairSlot& slot = pairs_[i];
+      if (!slot.used) return kMissing;
+      if (slot.key == key) return slot;
+    }
+  }
+
+  // Only reached when some spelling is longer than two bytes.
+  uint8_t Scan(const std::string& text, bool prefix) const {
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      const std::string& name = rows_[i].name;
+      if (prefix ? name.compare(0, text.size(), text) == 0 : name == text) {
+        return static_cast<uint8_t>(i);
+      }
+    }
+    return kNone;
+  }
+
+  std::vector<OperatorRow> rows_;
+  std::size_t longest_ = 0;
+  uint8_t exact0_ = kNone;
+  std::array<uint8_t, 256> exact1_{};
+  std::array<uint8_t, 256> prefix1_{};
+  std::array<PairSlot, kPairSlots> pairs_{};
+};
+
+}  // namespace
+
 class LANGUAGE_NO_EXPORT COperatorData::COperatorDataPrivate {
  public:
-  COperatorDataPrivate() { LoadSysOperators(); }
+  COperatorDataPrivate() {
+    const std::vector<OperatorRow>& rows = definitions.Rows();
+    operators.reserve(rows.size());
+    for (const OperatorRow& row : rows) {
+      operators.push_back(new COperator(row.name, row.code, row.priority, row.condition, row.mesh));
+    }
+  }
   virtual ~COperatorDataPrivate() {
     for (COperator* op : operators) delete op;
     operators.clear();
@@ -95,67 +264,26 @@ class LANGUAGE_NO_EXPORT COperatorData::COperatorDataPrivate {
   COperatorDataPrivate(const COperatorDataPrivate&) = delete;
   COperatorDataPrivate& operator=(const COperatorDataPrivate&) = delete;
 
-  void LoadSysOperators();
-  static COperator* AnlzOperLine(std::vector<std::string>& fields);
+  COperator* At(uint8_t position) const {
+    return position == OperatorDefinitions::kNone ? nullptr : operators[position];
+  }
 
+  const OperatorDefinitions& definitions = OperatorDefinitions::Get();
   std::vector<COperator*> operators;
 };
-
-void COperatorData::COperatorDataPrivate::LoadSysOperators() {
-  std::vector<std::vector<std::string>> lines;
-  lines.reserve(OperatorDefine::kOpLineCount);
-  for (const char* line : OperatorDefine::opLinesStr) {
-    lines.push_back(CStringUtil::Split(line, " ", -1));
-  }
-  operators.reserve(lines.size());
-  for (auto& fields : lines) {
-    COperator* op = AnlzOperLine(fields);
-    if (op == nullptr) continue;
-    bool known = false;
-    for (const COperator* existing : operators) {
-      if (existing->GetName() == op->GetName()) {
-        known = true;
-        break;
-      }
-    }
-    if (known) {
-      delete op;  // the first definition of a spelling wins
-      continue;
-    }
-    operators.push_back(op);
-  }
-}
-
-// Fields: spelling, code value, priority, mesh number, condition flag, description. The
-// description only documents the line and is neither trimmed nor kept.
-COperator* COperatorData::COperatorDataPrivate::AnlzOperLine(std::vector<std::string>& fields) {
-  if (fields.size() != 6) return nullptr;
-  for (std::size_t i = 0; i < 5; ++i) CStringUtil::Trim(fields[i]);
-  const auto code = static_cast<uint8_t>(ParseDecimal(fields[1]));
-  const auto priority = static_cast<int8_t>(ParseDecimal(fields[2]));
-  const auto mesh = static_cast<uint8_t>(ParseDecimal(fields[3]));
-  const bool condition = ParseDecimal(fields[4]) != 0;
-  return new COperator(fields[0], code, priority, condition, mesh);
-}
 
 COperatorData::COperatorData() : d(new COperatorDataPrivate) {}
 
 COperatorData::~COperatorData() { delete d; }
 
 COperator* COperatorData::GetOperator(const std::string& spelling) const {
-  for (COperator* op : d->operators) {
-    if (op->GetName() == spelling) return op;
-  }
-  return nullptr;
+  return d->At(d->definitions.FindExact(spelling));
 }
 
 // Table order matters here: each two-character operator stands before the one-character
 // operator it begins with, so "=" finds "==" and "<" finds "<=".
 COperator* COperatorData::GetOperatorStartWith(const std::string& prefix) const {
-  for (COperator* op : d->operators) {
-    if (CStringUtil::StringStartWith(op->GetName(), prefix)) return op;
-  }
-  return nullptr;
+  return d->At(d->definitions.FindPrefix(prefix));
 }
 
 const std::vector<COperator*>& COperatorData::GetOperators() const { return d->operators; }

@@ -73,8 +73,10 @@ void CToken::SetSkip() { d->skip = true; }
 bool CToken::IsSkip() const { return d->skip; }
 
 CToken* CToken::Copy() const {
-  auto* copy = new CToken(d->srcValue, d->pos, d->srcRowNo, d->rowNo, d->type, d->tokenID);
-  copy->d->tokenValue = d->tokenValue;
+  // Field by field into a default token: each text is copied once.
+  auto* copy = new CToken();
+  *copy->d = *d;
+  copy->d->skip = false;
   return copy;
 }
 

@@ -1,6 +1,8 @@
 #include "SyntaxTreeNode.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,38 +12,163 @@
 
 namespace LanugageV4 {
 
+namespace {
+
+// A set of the nodes of one child list, so that Add can refuse a duplicate without
+// scanning a long list. Open addressing with linear probing over a power-of-two array
+// kept at most half full; a null slot is free (the lists it mirrors hold no null).
+class ChildIndex {
+ public:
+  explicit ChildIndex(const NodeList& nodes) {
+    Grow(nodes.size() + 1);
+    for (CSyntaxTreeNode* node : nodes) Put(node);
+  }
+
+  [[nodiscard]] bool Contains(const CSyntaxTreeNode* node) const {
+    for (std::size_t i = Home(node);; i = Next(i)) {
+      if (slots_[i] == node) return true;
+      if (slots_[i] == nullptr) return false;
+    }
+  }
+
+  // The node must not be in the set yet. Strong guarantee: a failed growth leaves the
+  // set as it was.
+  void Insert(const CSyntaxTreeNode* node) {
+    if (2 * (count_ + 1) > slots_.size()) Grow(count_ + 1);
+    Put(node);
+  }
+
+  void Erase(const CSyntaxTreeNode* node) {
+    std::size_t hole = Home(node);
+    while (slots_[hole] != node) {
+      if (slots_[hole] == nullptr) return;
+      hole = Next(hole);
+    }
+    // Backward-shift deletion: pull later entries of the probe run into the hole so
+    // that no search stops early at it.
+    for (std::size_t i = Next(hole); slots_[i] != nullptr; i = Next(i)) {
+      const std::size_t home = Home(slots_[i]);
+      // Move the entry when its home does not lie cyclically in (hole, i].
+      const bool stays = hole < i ? (hole < home && home <= i) : (hole < home || home <= i);
+      if (!stays) {
+        slots_[hole] = slots_[i];
+        hole = i;
+      }
+    }
+    slots_[hole] = nullptr;
+    --count_;
+  }
+
+ private:
+  std::size_t Home(const CSyntaxTreeNode* node) const {
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(node));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  std::size_t Next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+  void Put(const CSyntaxTreeNode* node) {
+    std::size_t i = Home(node);
+    while (slots_[i] != nullptr) i = Next(i);
+    slots_[i] = node;
+    ++count_;
+  }
+
+  void Grow(std::size_t entries) {
+    std::size_t size = 16;
+    unsigned shift = 60;
+    while (size < 2 * entries) {
+      size *= 2;
+      --shift;
+    }
+    std::vector<const CSyntaxTreeNode*> old(size, nullptr);
+    old.swap(slots_);
+    shift_ = shift;
+    count_ = 0;
+    for (const CSyntaxTreeNode* node : old) {
+      if (node != nullptr) Put(node);
+    }
+  }
+
+  std::vector<const CSyntaxTreeNode*> slots_;
+  std::size_t count_ = 0;
+  unsigned shift_ = 60;
+};
+
+// Below this many children a scan is as quick as the set and costs no memory.
+constexpr std::size_t kIndexFrom = 32;
+
+}  // namespace
+
 // Trees built by the callers' parsers are left-leaning chains that may be a million
 // levels deep, so nothing here recurses along the tree: releasing, copying, comparing
 // and printing all keep their pending nodes in heap containers.
+//
+// The operations that visit other nodes are templates over `Impl`, a function from a
+// handle to its implementation that only the handle's own members can write. They read
+// the other nodes' fields directly: no call per field, and the child lists they read
+// are not marked as handed out (see childsHandedOut).
 class CSyntaxTreeNodePrivate {
  public:
-  CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token, CSyntaxTreeNode* parent,
-                         CBasicData* data);
+  CSyntaxTreeNodePrivate(CToken* token, CSyntaxTreeNode* parent, CBasicData* data)
+      : parent(parent), token(token != nullptr ? token : new CToken()), returnData(data) {}
   CSyntaxTreeNodePrivate(const CSyntaxTreeNodePrivate&) = delete;
   CSyntaxTreeNodePrivate& operator=(const CSyntaxTreeNodePrivate&) = delete;
-  ~CSyntaxTreeNodePrivate();
+  // Releases the token, the return data and the index; the handle has released the
+  // subtree and the bracket nodes before.
+  ~CSyntaxTreeNodePrivate() {
+    delete token;
+    delete returnData;
+    delete index;
+  }
 
-  int32_t GetLevel() const;
-  CSyntaxTreeNode* GetRoot();
-  CSyntaxTreeNode* GetLeftestLeafNode();
+  template <typename Impl>
+  void ReleaseOwned(Impl impl);
 
-  bool Add(CSyntaxTreeNode* child);
-  bool Insert(int index, CSyntaxTreeNode* child);
-  bool AddBracket(CSyntaxTreeNode* bracket, bool atFront);
+  template <typename Impl>
+  int32_t GetLevel(Impl impl) const;
+  template <typename Impl>
+  CSyntaxTreeNode* GetRoot(CSyntaxTreeNode* self, Impl impl) const;
+  template <typename Impl>
+  CSyntaxTreeNode* GetLeftestLeafNode(CSyntaxTreeNode* self, Impl impl) const;
+
+  NodeList& GetChilds();
+  template <typename Impl>
+  bool Add(CSyntaxTreeNode* self, CSyntaxTreeNode* child, Impl impl);
+  template <typename Impl>
+  bool Insert(CSyntaxTreeNode* self, int position, CSyntaxTreeNode* child, Impl impl);
+  bool AddBracket(CSyntaxTreeNode* self, CSyntaxTreeNode* bracket, bool atFront);
   bool Remove(CSyntaxTreeNode* child);
 
-  CSyntaxTreeNode* Clone() const;
-  CSyntaxTreeNode* Copy() const;
-  bool IsEquals(const CSyntaxTreeNode* other) const;
-  std::string ToInfoString() const;
+  template <typename Impl>
+  static CSyntaxTreeNode* Clone(const CSyntaxTreeNode* self, Impl impl);
+  template <typename Impl>
+  CSyntaxTreeNode* Copy(const CSyntaxTreeNode* self, Impl impl) const;
+  template <typename Impl>
+  bool IsEquals(const CSyntaxTreeNode* other, Impl impl) const;
+  template <typename Impl>
+  std::string ToInfoString(const CSyntaxTreeNode* self, Impl impl) const;
 
-  CSyntaxTreeNode* owner = nullptr;
   CSyntaxTreeNode* parent = nullptr;
   NodeList childs;
   NodeList brackets;
   CToken* token = nullptr;
-  DataType returnType = DataType::Unknow;
   CBasicData* returnData = nullptr;
+  // The set of the children, made once the list is long; only while the list has never
+  // been handed out.
+  ChildIndex* index = nullptr;
+  DataType returnType = DataType::Unknow;
+  // Set once GetChilds has given the list away. From then on a caller may hold the
+  // reference and edit the list at any time, even between two calls of Add, so no set of
+  // the children can be trusted and the look-up scans the list itself.
+  std::atomic<bool> childsHandedOut{false};
+
+ private:
+  bool ContainsChild(const CSyntaxTreeNode* node);
+  void DropIndex() {
+    delete index;
+    index = nullptr;
+  }
+  void MakeRoomForOneChild();
 };
 
 namespace {
@@ -54,84 +181,119 @@ bool Contains(const NodeList& nodes, const CSyntaxTreeNode* node) {
 }
 
 // The node alone: a copy of its token and return data, no brackets, no links.
-CSyntaxTreeNode* CloneBare(const CSyntaxTreeNode* source) {
-  CBasicData* data = source->GetBasicData();
-  auto* copy = new CSyntaxTreeNode(source->GetToken()->Copy(), nullptr,
-                                   data != nullptr ? data->Copy() : nullptr);
-  copy->SetReturnType(source->GetReturnType());
+CSyntaxTreeNode* CloneBare(const CSyntaxTreeNodePrivate& source) {
+  auto* copy =
+      new CSyntaxTreeNode(source.token->Copy(), nullptr,
+                          source.returnData != nullptr ? source.returnData->Copy() : nullptr);
+  copy->SetReturnType(source.returnType);
   return copy;
 }
 
 }  // namespace
 
-CSyntaxTreeNodePrivate::CSyntaxTreeNodePrivate(CSyntaxTreeNode* owner, CToken* token,
-                                               CSyntaxTreeNode* parent, CBasicData* data)
-    : owner(owner),
-      parent(parent),
-      token(token != nullptr ? token : new CToken()),
-      returnData(data) {}
-
-CSyntaxTreeNodePrivate::~CSyntaxTreeNodePrivate() {
-  delete token;
-  delete returnData;
+template <typename Impl>
+void CSyntaxTreeNodePrivate::ReleaseOwned(Impl impl) {
   if (childs.empty() && brackets.empty()) return;
   // Every owned node is emptied before it is deleted, so each delete below releases
   // one node only and the loop, not the call stack, carries the depth.
   NodeList pending;
   pending.swap(childs);
-  for (CSyntaxTreeNode* bracket : brackets) pending.push_back(bracket);
+  pending.insert(pending.end(), brackets.begin(), brackets.end());
   brackets.clear();
   while (!pending.empty()) {
     CSyntaxTreeNode* node = pending.back();
     pending.pop_back();
     if (node == nullptr) continue;
-    for (NodeList* owned : {&node->GetChilds(), &node->GetBrackets()}) {
-      for (CSyntaxTreeNode* entry : *owned) pending.push_back(entry);
-      owned->clear();
-    }
+    CSyntaxTreeNodePrivate* p = impl(node);
+    pending.insert(pending.end(), p->childs.begin(), p->childs.end());
+    pending.insert(pending.end(), p->brackets.begin(), p->brackets.end());
+    p->childs.clear();
+    p->brackets.clear();
     delete node;
   }
 }
 
-int32_t CSyntaxTreeNodePrivate::GetLevel() const {
+template <typename Impl>
+int32_t CSyntaxTreeNodePrivate::GetLevel(Impl impl) const {
   int32_t level = 0;
-  for (const CSyntaxTreeNode* up = parent; up != nullptr; up = up->GetParent()) ++level;
+  for (const CSyntaxTreeNode* up = parent; up != nullptr; up = impl(up)->parent) ++level;
   return level;
 }
 
-CSyntaxTreeNode* CSyntaxTreeNodePrivate::GetRoot() {
-  CSyntaxTreeNode* node = owner;
-  while (node->GetParent() != nullptr) node = node->GetParent();
+template <typename Impl>
+CSyntaxTreeNode* CSyntaxTreeNodePrivate::GetRoot(CSyntaxTreeNode* self, Impl impl) const {
+  CSyntaxTreeNode* node = self;
+  while (impl(node)->parent != nullptr) node = impl(node)->parent;
   return node;
 }
 
-CSyntaxTreeNode* CSyntaxTreeNodePrivate::GetLeftestLeafNode() {
-  CSyntaxTreeNode* node = owner;
+template <typename Impl>
+CSyntaxTreeNode* CSyntaxTreeNodePrivate::GetLeftestLeafNode(CSyntaxTreeNode* self,
+                                                            Impl impl) const {
+  CSyntaxTreeNode* node = self;
   // A null first child ends the descent like a missing one: there is nothing below.
-  while (!node->GetChilds().empty() && node->GetChilds().front() != nullptr) {
-    node = node->GetChilds().front();
+  for (const NodeList* below = &childs; !below->empty() && below->front() != nullptr;
+       below = &impl(node)->childs) {
+    node = below->front();
   }
   return node;
 }
 
-bool CSyntaxTreeNodePrivate::Add(CSyntaxTreeNode* child) {
+NodeList& CSyntaxTreeNodePrivate::GetChilds() {
+  // Only the mark is written, and only once: walks that run on one tree from several
+  // threads at a time all come through here. The set is released by the next change of
+  // the list, which has the node to itself.
+  if (!childsHandedOut.load(std::memory_order_relaxed)) {
+    childsHandedOut.store(true, std::memory_order_relaxed);
+  }
+  return childs;
+}
+
+bool CSyntaxTreeNodePrivate::ContainsChild(const CSyntaxTreeNode* node) {
+  if (childsHandedOut.load(std::memory_order_relaxed)) {
+    DropIndex();
+    return Contains(childs, node);
+  }
+  if (index != nullptr) return index->Contains(node);
+  if (childs.size() < kIndexFrom) return Contains(childs, node);
+  // Only Add, Insert, Remove and Copy have changed the list so far, and they keep it
+  // free of null and duplicate entries: a set of it answers exactly as a scan would.
+  index = new ChildIndex(childs);
+  return index->Contains(node);
+}
+
+// Grows the list the way push_back would, before anything else changes, so that a
+// failed allocation leaves the list and its set as they were.
+void CSyntaxTreeNodePrivate::MakeRoomForOneChild() {
+  if (childs.size() == childs.capacity()) childs.reserve(childs.empty() ? 1 : 2 * childs.size());
+}
+
+template <typename Impl>
+bool CSyntaxTreeNodePrivate::Add(CSyntaxTreeNode* self, CSyntaxTreeNode* child, Impl impl) {
   // A node that owned itself would be deleted from inside its own destructor.
-  if (child == nullptr || child == owner || Contains(childs, child)) return false;
+  if (child == nullptr || child == self || ContainsChild(child)) return false;
+  MakeRoomForOneChild();
+  if (index != nullptr) index->Insert(child);
   childs.push_back(child);
-  child->SetParent(owner);
+  impl(child)->parent = self;
   return true;
 }
 
-bool CSyntaxTreeNodePrivate::Insert(int index, CSyntaxTreeNode* child) {
-  if (child == nullptr || child == owner || Contains(childs, child)) return false;
-  if (index < 0 || static_cast<std::size_t>(index) > childs.size()) return false;
-  childs.insert(childs.begin() + index, child);
-  child->SetParent(owner);
+template <typename Impl>
+bool CSyntaxTreeNodePrivate::Insert(CSyntaxTreeNode* self, int position, CSyntaxTreeNode* child,
+                                    Impl impl) {
+  if (child == nullptr || child == self || ContainsChild(child)) return false;
+  if (position < 0 || static_cast<std::size_t>(position) > childs.size()) return false;
+  MakeRoomForOneChild();
+  if (index != nullptr) index->Insert(child);
+  childs.insert(childs.begin() + position, child);
+  impl(child)->parent = self;
   return true;
 }
 
-bool CSyntaxTreeNodePrivate::AddBracket(CSyntaxTreeNode* bracket, bool atFront) {
-  if (bracket == nullptr || bracket == owner || Contains(brackets, bracket)) return false;
+bool CSyntaxTreeNodePrivate::AddBracket(CSyntaxTreeNode* self, CSyntaxTreeNode* bracket,
+                                        bool atFront) {
+  if (bracket == nullptr || bracket == self || Contains(brackets, bracket)) return false;
   if (atFront) {
     brackets.insert(brackets.begin(), bracket);
   } else {
@@ -141,83 +303,118 @@ bool CSyntaxTreeNodePrivate::AddBracket(CSyntaxTreeNode* bracket, bool atFront) 
 }
 
 bool CSyntaxTreeNodePrivate::Remove(CSyntaxTreeNode* child) {
-  return CSyntaxTreeNode::Remove(childs, child);
-}
-
-CSyntaxTreeNode* CSyntaxTreeNodePrivate::Clone() const {
-  CSyntaxTreeNode* root = CloneBare(owner);
-  if (brackets.empty()) return root;
-  // Bracket nodes are cloned with their own bracket nodes, to any nesting depth.
-  std::vector<std::pair<const CSyntaxTreeNode*, CSyntaxTreeNode*>> pending{{owner, root}};
-  while (!pending.empty()) {
-    auto [source, copy] = pending.back();
-    pending.pop_back();
-    for (CSyntaxTreeNode* bracket : const_cast<CSyntaxTreeNode*>(source)->GetBrackets()) {
-      if (bracket == nullptr) continue;
-      CSyntaxTreeNode* bracketCopy = CloneBare(bracket);
-      copy->AddBracket(bracketCopy, false);
-      pending.emplace_back(bracket, bracketCopy);
-    }
-  }
-  return root;
-}
-
-CSyntaxTreeNode* CSyntaxTreeNodePrivate::Copy() const {
-  CSyntaxTreeNode* root = Clone();
-  // Breadth first: the queue pairs each source node with its copy, which is all the
-  // source-to-copy map is needed for.
-  std::vector<std::pair<CSyntaxTreeNode*, CSyntaxTreeNode*>> queue{{owner, root}};
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    auto [source, copy] = queue[head];
-    for (CSyntaxTreeNode* child : source->GetChilds()) {
-      if (child == nullptr) continue;
-      CSyntaxTreeNode* childCopy = child->Clone();
-      copy->Add(childCopy);
-      queue.emplace_back(child, childCopy);
-    }
-  }
-  return root;
-}
-
-bool CSyntaxTreeNodePrivate::IsEquals(const CSyntaxTreeNode* other) const {
-  if (other == nullptr) return false;
-  std::vector<std::pair<CSyntaxTreeNode*, CSyntaxTreeNode*>> queue{
-      {owner, const_cast<CSyntaxTreeNode*>(other)}};
-  for (std::size_t head = 0; head < queue.size(); ++head) {
-    auto [a, b] = queue[head];
-    // A null entry in a child list matches only a null entry.
-    if (a == nullptr || b == nullptr) {
-      if (a != b) return false;
-      continue;
-    }
-    if (a->GetToken()->GetTokenValue() != b->GetToken()->GetTokenValue()) return false;
-    const NodeList& left = a->GetChilds();
-    const NodeList& right = b->GetChilds();
-    if (left.size() != right.size()) return false;
-    for (std::size_t i = 0; i < left.size(); ++i) queue.emplace_back(left[i], right[i]);
+  if (!CSyntaxTreeNode::Remove(childs, child)) return false;
+  if (childsHandedOut.load(std::memory_order_relaxed)) {
+    DropIndex();
+  } else if (index != nullptr) {
+    // The indexed list holds no duplicates, so the child is gone from it altogether.
+    index->Erase(child);
   }
   return true;
 }
 
-std::string CSyntaxTreeNodePrivate::ToInfoString() const {
+template <typename Impl>
+CSyntaxTreeNode* CSyntaxTreeNodePrivate::Clone(const CSyntaxTreeNode* source, Impl impl) {
+  const CSyntaxTreeNodePrivate* from = impl(source);
+  CSyntaxTreeNode* root = CloneBare(*from);
+  if (from->brackets.empty()) return root;
+  // Bracket nodes are cloned with their own bracket nodes, to any nesting depth. Each
+  // clone is new, so appending it is what AddBracket(clone, false) would do.
+  std::vector<std::pair<const CSyntaxTreeNodePrivate*, CSyntaxTreeNodePrivate*>> pending{
+      {from, impl(root)}};
+  while (!pending.empty()) {
+    auto [original, copy] = pending.back();
+    pending.pop_back();
+    for (const CSyntaxTreeNode* bracket : original->brackets) {
+      if (bracket == nullptr) continue;
+      const CSyntaxTreeNodePrivate* bracketFrom = impl(bracket);
+      CSyntaxTreeNode* bracketCopy = CloneBare(*bracketFrom);
+      copy->brackets.push_back(bracketCopy);
+      pending.emplace_back(bracketFrom, impl(bracketCopy));
+    }
+  }
+  return root;
+}
+
+template <typename Impl>
+CSyntaxTreeNode* CSyntaxTreeNodePrivate::Copy(const CSyntaxTreeNode* self, Impl impl) const {
+  CSyntaxTreeNode* root = Clone(self, impl);
+  // Depth first: the resulting tree does not depend on the order the copies are made
+  // in. Each clone is new and distinct, so appending it and setting its parent is what
+  // Add would do; the list is sized once.
+  struct Pending {
+    const CSyntaxTreeNodePrivate* source;
+    CSyntaxTreeNode* copy;
+  };
+  std::vector<Pending> stack;
+  stack.reserve(64);
+  stack.push_back({this, root});
+  while (!stack.empty()) {
+    const Pending top = stack.back();
+    stack.pop_back();
+    std::size_t count = 0;
+    for (const CSyntaxTreeNode* child : top.source->childs) count += child != nullptr ? 1 : 0;
+    if (count == 0) continue;
+    NodeList& copies = impl(top.copy)->childs;
+    copies.reserve(count);
+    for (const CSyntaxTreeNode* child : top.source->childs) {
+      if (child == nullptr) continue;
+      CSyntaxTreeNode* childCopy = Clone(child, impl);
+      impl(childCopy)->parent = top.copy;
+      copies.push_back(childCopy);
+      stack.push_back({impl(child), childCopy});
+    }
+  }
+  return root;
+}
+
+template <typename Impl>
+bool CSyntaxTreeNodePrivate::IsEquals(const CSyntaxTreeNode* other, Impl impl) const {
+  if (other == nullptr) return false;
+  // The answer does not depend on the order the pairs are compared in, so a stack does.
+  std::vector<std::pair<const CSyntaxTreeNodePrivate*, const CSyntaxTreeNodePrivate*>> stack;
+  stack.reserve(64);
+  stack.emplace_back(this, impl(other));
+  while (!stack.empty()) {
+    const auto [a, b] = stack.back();
+    stack.pop_back();
+    if (a->token->GetTokenValue() != b->token->GetTokenValue()) return false;
+    const NodeList& left = a->childs;
+    const NodeList& right = b->childs;
+    if (left.size() != right.size()) return false;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+      // A null entry in a child list matches only a null entry.
+      if (left[i] == nullptr || right[i] == nullptr) {
+        if (left[i] != right[i]) return false;
+        continue;
+      }
+      stack.emplace_back(impl(left[i]), impl(right[i]));
+    }
+  }
+  return true;
+}
+
+template <typename Impl>
+std::string CSyntaxTreeNodePrivate::ToInfoString(const CSyntaxTreeNode* self, Impl impl) const {
   std::string text;
-  NodeList level{owner};
-  NodeList next;
+  std::vector<const CSyntaxTreeNode*> level{self};
+  std::vector<const CSyntaxTreeNode*> next;
   for (unsigned long depth = 0; !level.empty(); ++depth) {
     text += "树层序";
     text += std::to_string(depth);
     text += ":  ";
-    for (CSyntaxTreeNode* node : level) {
-      text += node->GetToken()->GetTokenValue();
-      if (CSyntaxTreeNode* up = node->GetParent(); up != nullptr) {
+    for (const CSyntaxTreeNode* node : level) {
+      const CSyntaxTreeNodePrivate* p = impl(node);
+      text += p->token->GetTokenValue();
+      if (p->parent != nullptr) {
         text += '(';
-        text += up->GetToken()->GetTokenValue();
+        text += impl(p->parent)->token->GetTokenValue();
         text += ')';
       } else {
         text += "(Parent:NULL)";
       }
       text += "  ";
-      for (CSyntaxTreeNode* child : node->GetChilds()) {
+      for (const CSyntaxTreeNode* child : p->childs) {
         if (child != nullptr) next.push_back(child);
       }
     }
@@ -231,10 +428,17 @@ std::string CSyntaxTreeNodePrivate::ToInfoString() const {
 // ---------------------------------------------------------------------------
 // The handle.
 
-CSyntaxTreeNode::CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* data)
-    : d(new CSyntaxTreeNodePrivate(this, token, parent, data)) {}
+// Only members of the handle may name d; each one that reaches other nodes passes this
+// lambda down (a lambda written in a member has the member's access).
+#define LANGUAGE_NODE_IMPL [](const CSyntaxTreeNode* node) { return node->d; }
 
-CSyntaxTreeNode::~CSyntaxTreeNode() { delete d; }
+CSyntaxTreeNode::CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* data)
+    : d(new CSyntaxTreeNodePrivate(token, parent, data)) {}
+
+CSyntaxTreeNode::~CSyntaxTreeNode() {
+  d->ReleaseOwned(LANGUAGE_NODE_IMPL);
+  delete d;
+}
 
 void CSyntaxTreeNode::ReleaseSyntaxNode(NodeList& nodes) {
   for (CSyntaxTreeNode*& node : nodes) {
@@ -246,7 +450,7 @@ void CSyntaxTreeNode::ReleaseSyntaxNode(NodeList& nodes) {
 
 void CSyntaxTreeNode::ReleaseSyntaxNode(CSyntaxTreeNode* node) { delete node; }
 
-NodeList& CSyntaxTreeNode::GetChilds() { return d->childs; }
+NodeList& CSyntaxTreeNode::GetChilds() { return d->GetChilds(); }
 
 NodeList& CSyntaxTreeNode::GetBrackets() { return d->brackets; }
 
@@ -254,11 +458,13 @@ bool CSyntaxTreeNode::GetWithBracket() const { return !d->brackets.empty(); }
 
 CSyntaxTreeNode* CSyntaxTreeNode::GetParent() const { return d->parent; }
 
-int32_t CSyntaxTreeNode::GetLevel() const { return d->GetLevel(); }
+int32_t CSyntaxTreeNode::GetLevel() const { return d->GetLevel(LANGUAGE_NODE_IMPL); }
 
-CSyntaxTreeNode* CSyntaxTreeNode::GetRoot() { return d->GetRoot(); }
+CSyntaxTreeNode* CSyntaxTreeNode::GetRoot() { return d->GetRoot(this, LANGUAGE_NODE_IMPL); }
 
-CSyntaxTreeNode* CSyntaxTreeNode::GetLeftestLeafNode() { return d->GetLeftestLeafNode(); }
+CSyntaxTreeNode* CSyntaxTreeNode::GetLeftestLeafNode() {
+  return d->GetLeftestLeafNode(this, LANGUAGE_NODE_IMPL);
+}
 
 CToken* CSyntaxTreeNode::GetToken() const { return d->token; }
 
@@ -272,12 +478,16 @@ void CSyntaxTreeNode::SetReturnType(DataType type) { d->returnType = type; }
 
 void CSyntaxTreeNode::SetReturnData(CBasicData* data) { d->returnData = data; }
 
-bool CSyntaxTreeNode::Add(CSyntaxTreeNode* child) { return d->Add(child); }
+bool CSyntaxTreeNode::Add(CSyntaxTreeNode* child) {
+  return d->Add(this, child, LANGUAGE_NODE_IMPL);
+}
 
-bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child) { return d->Insert(index, child); }
+bool CSyntaxTreeNode::Insert(int index, CSyntaxTreeNode* child) {
+  return d->Insert(this, index, child, LANGUAGE_NODE_IMPL);
+}
 
 bool CSyntaxTreeNode::AddBracket(CSyntaxTreeNode* bracket, bool atFront) {
-  return d->AddBracket(bracket, atFront);
+  return d->AddBracket(this, bracket, atFront);
 }
 
 bool CSyntaxTreeNode::Remove(CSyntaxTreeNode* child) { return d->Remove(child); }
@@ -299,12 +509,20 @@ bool CSyntaxTreeNode::IsRelationalOperation() const { return false; }
 
 bool CSyntaxTreeNode::IsAssignOperation() const { return false; }
 
-CSyntaxTreeNode* CSyntaxTreeNode::Clone() const { return d->Clone(); }
+CSyntaxTreeNode* CSyntaxTreeNode::Clone() const {
+  return CSyntaxTreeNodePrivate::Clone(this, LANGUAGE_NODE_IMPL);
+}
 
-CSyntaxTreeNode* CSyntaxTreeNode::Copy() const { return d->Copy(); }
+CSyntaxTreeNode* CSyntaxTreeNode::Copy() const { return d->Copy(this, LANGUAGE_NODE_IMPL); }
 
-bool CSyntaxTreeNode::IsEquals(const CSyntaxTreeNode* other) const { return d->IsEquals(other); }
+bool CSyntaxTreeNode::IsEquals(const CSyntaxTreeNode* other) const {
+  return d->IsEquals(other, LANGUAGE_NODE_IMPL);
+}
 
-std::string CSyntaxTreeNode::ToInfoString() const { return d->ToInfoString(); }
+std::string CSyntaxTreeNode::ToInfoString() const {
+  return d->ToInfoString(this, LANGUAGE_NODE_IMPL);
+}
+
+#undef LANGUAGE_NODE_IMPL
 
 }  // namespace LanugageV4

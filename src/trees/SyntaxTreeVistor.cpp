@@ -1,6 +1,8 @@
 #include "SyntaxTreeVistor.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,57 +29,100 @@ bool IsCall(const CSyntaxTreeNode* node) {
 
 void WriteItem(const CSyntaxTreeNode* node, InOrderForm form, std::string& text) {
   const CToken* token = node->GetToken();
-  const TokenTypeE type = token->GetTokenType();
-  const bool byId =
-      form == InOrderForm::Ids && (type == TokenTypeE::Identifier || type == TokenTypeE::Function);
+  bool byId = false;
+  if (form == InOrderForm::Ids) {
+    const TokenTypeE type = token->GetTokenType();
+    byId = type == TokenTypeE::Identifier || type == TokenTypeE::Function;
+  }
   text += ' ';
   text += byId ? token->GetTokenID() : token->GetTokenValue();
   text += ' ';
 }
 
-// One engine for the three in-order forms. A frame stands for one pending call of
-// the recursive definition; `next` is the child it descends into next.
+// The work still to do in an in-order walk, one pointer-sized item each: enter a
+// subtree, write a node whose first child is done, or write the " , " or " ) " of a call.
+// The kind sits in the low bits of the node pointer, which nodes, made by new, leave
+// free. A node pushes its later children and its own write before it descends into
+// its first child, so a left-leaning chain costs two items per level and no item is
+// visited twice.
+class WorkItem {
+ public:
+  enum Kind : uintptr_t { kEnter = 0, kWrite = 1, kComma = 2, kClose = 3 };
+  static_assert(alignof(CSyntaxTreeNode) >= 4, "two low bits of a node pointer are free");
+
+  WorkItem(Kind kind, CSyntaxTreeNode* node)
+      : bits_(reinterpret_cast<uintptr_t>(node) | static_cast<uintptr_t>(kind)) {}
+
+  [[nodiscard]] Kind kind() const { return static_cast<Kind>(bits_ & 3u); }
+  [[nodiscard]] CSyntaxTreeNode* node() const {
+    return reinterpret_cast<CSyntaxTreeNode*>(bits_ & ~static_cast<uintptr_t>(3u));
+  }
+
+ private:
+  uintptr_t bits_;
+};
+
+// One engine for the three in-order forms; it writes exactly what the recursive
+// definition writes, in the same order. A call is written on entry with " ( ", gets
+// " , " after each argument but the last and " ) " at the end; any other node is written
+// once its first child is done (at once for a leaf).
 void WalkInOrder(CSyntaxTreeNode* root, NodeList& out, std::string* text, InOrderForm form) {
   if (root == nullptr) return;
-  struct Frame {
-    CSyntaxTreeNode* node;
-    std::size_t next;
-    bool call;
-    bool written;
-  };
-  std::vector<Frame> stack{{root, 0, IsCall(root), false}};
+  const bool writing = form != InOrderForm::Nodes;
+  std::vector<WorkItem> stack{{WorkItem::kEnter, root}};
   while (!stack.empty()) {
-    Frame& frame = stack.back();
-    const NodeList& childs = frame.node->GetChilds();
-    const std::size_t count = childs.size();
-    if (frame.call) {
-      if (form != InOrderForm::Nodes) {
-        if (!frame.written) {
-          out.push_back(frame.node);
-          WriteItem(frame.node, form, *text);
-          *text += " ( ";
-          frame.written = true;
-        } else if (frame.next > 0 && frame.next < count) {
-          *text += " , ";
-        }
-        if (frame.next == count) *text += " ) ";
-      }
-    } else if (!frame.written && frame.next == (count == 0 ? 0 : 1)) {
-      // An operator lands after its first operand, a leaf alone.
-      out.push_back(frame.node);
-      if (form != InOrderForm::Nodes) WriteItem(frame.node, form, *text);
-      frame.written = true;
+    const WorkItem item = stack.back();
+    stack.pop_back();
+    CSyntaxTreeNode* node = item.node();
+    switch (item.kind()) {
+      case WorkItem::kComma:
+        *text += " , ";
+        continue;
+      case WorkItem::kClose:
+        *text += " ) ";
+        continue;
+      case WorkItem::kWrite:
+        out.push_back(node);
+        if (writing) WriteItem(node, form, *text);
+        continue;
+      case WorkItem::kEnter:
+        break;
     }
-    if (frame.next < count) {
-      CSyntaxTreeNode* child = childs[frame.next++];
-      if (child != nullptr) stack.push_back({child, 0, IsCall(child), false});
-    } else {
-      stack.pop_back();
+    // Down the first children without pushing them.
+    while (node != nullptr) {
+      const NodeList& childs = node->GetChilds();
+      const std::size_t count = childs.size();
+      if (IsCall(node)) {
+        if (writing) {
+          out.push_back(node);
+          WriteItem(node, form, *text);
+          *text += " ( ";
+          stack.push_back({WorkItem::kClose, nullptr});
+        }
+        for (std::size_t i = count; i-- > 0;) {
+          stack.push_back({WorkItem::kEnter, childs[i]});
+          if (writing && i > 0) stack.push_back({WorkItem::kComma, nullptr});
+        }
+        break;  // the arguments are all on the stack
+      }
+      if (count == 0) {
+        out.push_back(node);
+        if (writing) WriteItem(node, form, *text);
+        break;
+      }
+      for (std::size_t i = count; i-- > 1;) stack.push_back({WorkItem::kEnter, childs[i]});
+      stack.push_back({WorkItem::kWrite, node});
+      node = childs[0];
     }
   }
 }
 
 }  // namespace
+
+const OperatorPriorityIndex& SharedOperatorPriorityIndex(const COperatorData& table) {
+  static const OperatorPriorityIndex index(table);
+  return index;
+}
 
 CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::CSyntaxTreeVistorPrivate() = default;
 
@@ -109,22 +154,20 @@ void CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::PreOrder(CSyntaxTreeNode* root
 void CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::PostOrder(CSyntaxTreeNode* root,
                                                             NodeList& out) const {
   if (root == nullptr) return;
-  struct Frame {
-    CSyntaxTreeNode* node;
-    std::size_t next;
-  };
-  std::vector<Frame> stack{{root, 0}};
+  // Post-order read backwards is a pre-order that takes the children last to first, and
+  // that walk only keeps not yet visited siblings waiting: on a left-leaning chain one
+  // entry, where a stack of pending ancestors would be as deep as the tree.
+  const std::size_t start = out.size();
+  NodeList stack{root};
   while (!stack.empty()) {
-    Frame& frame = stack.back();
-    const NodeList& childs = frame.node->GetChilds();
-    if (frame.next < childs.size()) {
-      CSyntaxTreeNode* child = childs[frame.next++];
-      if (child != nullptr) stack.push_back({child, 0});
-    } else {
-      out.push_back(frame.node);
-      stack.pop_back();
+    CSyntaxTreeNode* node = stack.back();
+    stack.pop_back();
+    out.push_back(node);
+    for (CSyntaxTreeNode* child : node->GetChilds()) {
+      if (child != nullptr) stack.push_back(child);
     }
   }
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
 }
 
 void CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::InOrder(CSyntaxTreeNode* root,

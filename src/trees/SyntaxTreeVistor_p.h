@@ -31,6 +31,11 @@ class OperatorPriorityIndex {
   std::vector<std::pair<std::string, int8_t>> others_;
 };
 
+// One index for every visitor: every operator table is made from the same definition
+// lines, and the index keeps copies of the names and priorities, not pointers into the
+// table it was made from. Made from the first table asked with, once per process.
+const OperatorPriorityIndex& SharedOperatorPriorityIndex(const COperatorData& table);
+
 // Hidden explicitly: a nested class takes the visibility of the exported handle.
 class LANGUAGE_NO_EXPORT CSyntaxTreeVistor::CSyntaxTreeVistorPrivate {
  public:
@@ -57,7 +62,7 @@ class LANGUAGE_NO_EXPORT CSyntaxTreeVistor::CSyntaxTreeVistorPrivate {
   NodeList Split(CSyntaxTreeNode* root) const;
 
   COperatorData* operators = new COperatorData();
-  OperatorPriorityIndex priorities{*operators};
+  const OperatorPriorityIndex& priorities = SharedOperatorPriorityIndex(*operators);
 };
 
 }  // namespace LanugageV4

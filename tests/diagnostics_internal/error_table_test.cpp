@@ -37,6 +37,11 @@ TEST(ErrorTable, IndexedLookupEqualsLinearScan) {
   for (int32_t code : {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX}) {
     EXPECT_EQ(diag::ErrorMessageOf(code), scan(code)) << code;
   }
+  // A sweep across the whole range of the type: far codes must miss, not wrap into the band.
+  for (int64_t code = INT_MIN; code <= INT_MAX; code += 65521) {
+    ASSERT_EQ(diag::ErrorMessageOf(static_cast<int32_t>(code)), scan(static_cast<int32_t>(code)))
+        << code;
+  }
   // Messages are views into static storage: the same row gives the same bytes.
   EXPECT_EQ(diag::ErrorMessageOf(3000).data(), diag::ErrorRows()[0].message.data());
 }

@@ -1,0 +1,130 @@
+// The operator table is made from definition lines parsed once per process. These
+// tests hold each table against the way every table used to parse the lines itself
+// (split at spaces, six fields, the first five trimmed, numbers read like atoi, the
+// first line of a spelling winning), and the look-ups against scans of that table.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Operator.h"
+#include "StringUtil.h"
+#include "tokens/OperatorDefine.h"
+
+namespace {
+
+using LanugageV4::COperator;
+using LanugageV4::COperatorData;
+using LanugageV4::CStringUtil;
+namespace OperatorDefine = LanugageV4::OperatorDefine;
+
+struct ParsedLine {
+  std::string name;
+  uint8_t code;
+  int8_t priority;
+  uint8_t mesh;
+  bool condition;
+};
+
+int32_t AtoiWrapping(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint32_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10u + static_cast<uint32_t>(text[i] - '0');
+  }
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+std::vector<ParsedLine> ParseEveryLine() {
+  std::vector<ParsedLine> rows;
+  for (const char* line : OperatorDefine::opLinesStr) {
+    std::vector<std::string> fields = CStringUtil::Split(line, " ", -1);
+    if (fields.size() != 6) continue;
+    for (size_t i = 0; i < 5; ++i) CStringUtil::Trim(fields[i]);
+    bool known = false;
+    for (const ParsedLine& row : rows) known = known || row.name == fields[0];
+    if (known) continue;
+    rows.push_back({fields[0], static_cast<uint8_t>(AtoiWrapping(fields[1])),
+                    static_cast<int8_t>(AtoiWrapping(fields[2])),
+                    static_cast<uint8_t>(AtoiWrapping(fields[3])), AtoiWrapping(fields[4]) != 0});
+  }
+  return rows;
+}
+
+void ExpectTableOfLines(const COperatorData& table, const std::vector<ParsedLine>& rows) {
+  const std::vector<COperator*>& ops = table.GetOperators();
+  ASSERT_EQ(ops.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(ops[i]->GetName(), rows[i].name);
+    EXPECT_EQ(ops[i]->GetCodeValue(), rows[i].code);
+    EXPECT_EQ(ops[i]->GetPriority(), rows[i].priority);
+    EXPECT_EQ(ops[i]->GetMeshNum(), rows[i].mesh);
+    EXPECT_EQ(ops[i]->IsCondition(), rows[i].condition);
+  }
+}
+
+// Tables built at the same time on several threads are all complete and equal; the
+// shared definitions are made once, whichever thread comes first. First in the file, so
+// that (run in order) no other test of this process has made them before.
+TEST(OperatorDefinitions, TablesBuiltConcurrentlyAreComplete) {
+  const std::vector<ParsedLine> rows = ParseEveryLine();
+  std::vector<std::unique_ptr<COperatorData>> tables(8);
+  std::vector<std::thread> threads;
+  for (auto& table : tables) {
+    threads.emplace_back([&table] { table = std::make_unique<COperatorData>(); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& table : tables) {
+    ExpectTableOfLines(*table, rows);
+    EXPECT_EQ(table->GetOperator("<="), table->GetOperators()[9]);
+    EXPECT_EQ(table->GetOperatorStartWith("<"), table->GetOperators()[9]);
+  }
+}
+
+TEST(OperatorDefinitions, EveryTableHoldsWhatParsingTheLinesGives) {
+  const std::vector<ParsedLine> rows = ParseEveryLine();
+  ASSERT_EQ(rows.size(), OperatorDefine::kOpLineCount);
+  const COperatorData first;
+  const COperatorData second;
+  ExpectTableOfLines(first, rows);
+  ExpectTableOfLines(second, rows);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_NE(first.GetOperators()[i], second.GetOperators()[i]);  // each owns its own
+  }
+}
+
+// Both look-ups for every text of up to two bytes, and for longer texts made of
+// spellings, against first-match scans of the table.
+TEST(OperatorDefinitions, LookupsAnswerAsScansOfTheTable) {
+  const COperatorData table;
+  const std::vector<COperator*>& ops = table.GetOperators();
+  const auto check = [&](const std::string& text) {
+    const COperator* exact = nullptr;
+    const COperator* prefix = nullptr;
+    for (COperator* op : ops) {
+      if (exact == nullptr && op->GetName() == text) exact = op;
+      if (prefix == nullptr && CStringUtil::StringStartWith(op->GetName(), text)) prefix = op;
+    }
+    ASSERT_EQ(table.GetOperator(text), exact) << "[" << text << "]";
+    ASSERT_EQ(table.GetOperatorStartWith(text), prefix) << "[" << text << "]";
+  };
+  check("");
+  for (int first = 0; first < 256; ++first) {
+    const std::string one(1, static_cast<char>(first));
+    check(one);
+    for (int second = 0; second < 256; ++second) check(one + static_cast<char>(second));
+  }
+  for (const COperator* a : ops) {
+    for (const COperator* b : ops) check(a->GetName() + b->GetName());
+  }
+}
+
+}  // namespace

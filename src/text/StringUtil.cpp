@@ -15,24 +15,61 @@ namespace LanugageV4 {
 
 namespace {
 
-using text_search::FindFrom;
 using text_search::ReplaceOnePass;
 
 constexpr size_t kNpos = std::string::npos;
 
 bool IsBlankByte(char c) { return c == ' '; }
 
+using text_search::FindByte;
+using text_search::FindIn;
+
 // Removes every delimiter of the whole text once one occurs at or after `pos`. The
 // removal is done in one pass: searching again from the start after each removal, as
-// the operation is defined, removes exactly the same characters.
-std::string& RemoveDelimitersFrom(std::string& text, size_t pos, const std::string& delimiters) {
-  if (text.find_first_of(delimiters, pos) == kNpos) {
-    return text;
+// the operation is defined, removes exactly the same characters. The bytes kept are
+// moved down in place, each written unconditionally and the write position advanced
+// only for a kept one, so no branch depends on the text.
+template <typename IsDelimiter>
+std::string& RemoveDelimitersFrom(std::string& text, size_t pos, IsDelimiter isDelimiter) {
+  const size_t size = text.size();
+  if (size == 0) return text;
+  char* data = &text[0];
+  size_t at = pos;
+  while (at < size && !isDelimiter(data[at])) ++at;
+  if (at >= size) return text;
+  size_t write = 0;
+  while (!isDelimiter(data[write])) ++write;  // stops at `at` at the latest
+  for (size_t read = write; read < size; ++read) {
+    const char c = data[read];
+    data[write] = c;
+    write += isDelimiter(c) ? 0 : 1;
   }
-  text.erase(std::remove_if(text.begin(), text.end(),
-                            [&delimiters](char c) { return delimiters.find(c) != kNpos; }),
-             text.end());
+  text.resize(write);
   return text;
+}
+
+// [first, last) of `text` without its leading and trailing spaces; first == last
+// when nothing else is left.
+void TrimmedBounds(const char* text, size_t begin, size_t end, size_t& first, size_t& last) {
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  first = begin;
+  last = end;
+}
+
+// Next occurrence of the separator in [from, end) of `base`, or npos.
+size_t FindSeparator(const char* base, size_t end, const std::string& separator, size_t from) {
+  return separator.size() == 1 ? FindByte(base, end, separator[0], from)
+                               : FindIn(base, end, separator.data(), separator.size(), from);
+}
+
+// Room for the pieces a one-byte separator makes, so that the list grows once rather
+// than moving its pieces at every doubling.
+void ReserveForPieces(std::vector<std::string>& out, const char* begin, const char* end,
+                      const std::string& separator, size_t limit) {
+  if (separator.size() != 1) return;
+  const auto count = static_cast<size_t>(std::count(begin, end, separator[0]));
+  out.reserve(out.size() + std::min(count, limit) + 1);
 }
 
 }  // namespace
@@ -73,13 +110,11 @@ bool CStringUtil::StringEndWith(const std::string& text, const std::string& suff
 }
 
 std::string& CStringUtil::trimTab(std::string& text, size_t pos) {
-  static const std::string delimiters = " \t";
-  return RemoveDelimitersFrom(text, pos, delimiters);
+  return RemoveDelimitersFrom(text, pos, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 std::string& CStringUtil::trimEnter(std::string& text, size_t pos) {
-  static const std::string delimiters = "\r";
-  return RemoveDelimitersFrom(text, pos, delimiters);
+  return RemoveDelimitersFrom(text, pos, [](char c) { return c == '\r'; });
 }
 
 void CStringUtil::Replace_ex(std::string& text) {
@@ -113,59 +148,71 @@ std::vector<std::string> CStringUtil::Split(const std::string& text, const std::
   if (maxParts == 0 || maxParts == 1) {
     return {text};
   }
-  std::string copy = text;
-  Trim(copy);
+  // The trimmed copy the pieces are cut from is the range [first, end) of the text
+  // itself: searching the range finds the same separators as searching the copy.
+  const char* base = text.data();
+  size_t first;
+  size_t end;
+  TrimmedBounds(base, 0, text.size(), first, end);
   std::vector<std::string> pieces;
-  size_t start = 0;
+  size_t start = first;
   if (!separator.empty()) {
     const size_t limit = maxParts < 0 ? kNpos : static_cast<size_t>(maxParts) - 1;
-    for (size_t hit = FindFrom(copy, separator, 0); hit != kNpos && pieces.size() < limit;
-         hit = FindFrom(copy, separator, start)) {
-      std::string piece = copy.substr(start, hit - start);
-      pieces.push_back(std::move(Trim(piece)));
+    ReserveForPieces(pieces, base + first, base + end, separator, limit);
+    for (size_t hit = FindSeparator(base, end, separator, start);
+         hit != kNpos && pieces.size() < limit; hit = FindSeparator(base, end, separator, start)) {
+      size_t pieceFirst;
+      size_t pieceLast;
+      TrimmedBounds(base, start, hit, pieceFirst, pieceLast);
+      pieces.emplace_back(base + pieceFirst, pieceLast - pieceFirst);
       start = hit + separator.size();
     }
   }
-  // The final piece keeps the blanks after its separator; the copy's trailing blanks
-  // already went, so "not empty after trimming" only needs a search for a non-blank.
-  if (std::find_if_not(copy.begin() + static_cast<std::ptrdiff_t>(start), copy.end(),
-                       IsBlankByte) != copy.end()) {
-    pieces.push_back(copy.substr(start));
+  // The final piece keeps the blanks after its separator; the trailing blanks already
+  // went, so "not empty after trimming" only needs a search for a non-blank.
+  if (std::find_if_not(base + start, base + end, IsBlankByte) != base + end) {
+    pieces.emplace_back(base + start, end - start);
   }
   return pieces;
 }
 
 void CStringUtil::SplitString(const std::string& text, std::vector<std::string>& out,
                               const std::string& separator) {
+  const char* base = text.data();
+  const size_t size = text.size();
   size_t start = 0;
   if (!separator.empty()) {
-    for (size_t hit = FindFrom(text, separator, 0); hit != kNpos;
-         hit = FindFrom(text, separator, start)) {
-      out.push_back(text.substr(start, hit - start));
+    ReserveForPieces(out, base, base + size, separator, kNpos);
+    for (size_t hit = FindSeparator(base, size, separator, 0); hit != kNpos;
+         hit = FindSeparator(base, size, separator, start)) {
+      out.emplace_back(base + start, hit - start);
       start = hit + separator.size();
     }
   }
-  if (start < text.size()) {
-    out.push_back(text.substr(start));
+  if (start < size) {
+    out.emplace_back(base + start, size - start);
   }
 }
 
 void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::string>& out,
                                  const std::string& separator, const std::string& escape) {
+  const char* base = text.data();
+  const size_t size = text.size();
   size_t start = 0;
   if (!separator.empty()) {
-    for (size_t hit = FindFrom(text, separator, 0); hit != kNpos;
-         hit = FindFrom(text, separator, hit + separator.size())) {
-      // compare() clamps the compared range to the text, so an escape running past the
-      // end simply does not match.
-      const bool escaped = hit > 0 && text.compare(hit - 1, escape.size(), escape) == 0;
+    ReserveForPieces(out, base, base + size, separator, kNpos);
+    for (size_t hit = FindSeparator(base, size, separator, 0); hit != kNpos;
+         hit = FindSeparator(base, size, separator, hit + separator.size())) {
+      // An escape running past the end of the text does not match.
+      const bool escaped = hit > 0 && escape.size() <= size - (hit - 1) &&
+                           std::memcmp(base + hit - 1, escape.data(), escape.size()) == 0;
       if (!escaped) {
-        out.push_back(text.substr(start, hit - start));
+        out.emplace_back(base + start, hit - start);
         start = hit + separator.size();
       }
     }
   }
-  out.push_back(text.substr(start));
+  out.emplace_back(base + start, size - start);
 }
 
 }  // namespace LanugageV4

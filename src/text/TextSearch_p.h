@@ -8,7 +8,22 @@
 namespace LanugageV4 {
 namespace text_search {
 
-// First occurrence of the non-empty `needle` in `text` at or after `from`, or npos.
+// First `c` in the `n` bytes at `base`, at or after `from` (<= n), or npos. Splitters
+// look for the next separator a few bytes on, where a library call costs more than
+// the bytes it saves: the first bytes are tested inline.
+inline size_t FindByte(const char* base, size_t n, char c, size_t from) {
+  const size_t inlineEnd = std::min(n, from + 16);
+  for (size_t i = from; i < inlineEnd; ++i) {
+    if (base[i] == c) return i;
+  }
+  if (inlineEnd == n) return std::string::npos;
+  const void* hit = std::memchr(base + inlineEnd, c, n - inlineEnd);
+  return hit == nullptr ? std::string::npos
+                        : static_cast<size_t>(static_cast<const char*>(hit) - base);
+}
+
+// First occurrence of the `m` bytes at `needle` in the `n` bytes at `base`, at or
+// after `from`, or npos; an empty needle is found at `from` (<= n).
 //
 // glibc's memmem is linear in the text's length for every needle (two-way search for
 // long ones), where std::string::find costs O(n * m) on texts such as "aaa...a"
@@ -17,23 +32,18 @@ namespace text_search {
 // twice as far as the occurrence it finds, and never the whole rest of a long text
 // (which the sanitizers' memmem check does), so a scan over many occurrences stays
 // linear under every build.
-inline size_t FindFrom(const std::string& text, const std::string& needle, size_t from) {
-  const size_t n = text.size();
-  const size_t m = needle.size();
+inline size_t FindIn(const char* base, size_t n, const char* needle, size_t m, size_t from) {
   if (from > n || m > n - from || m == 0) {
     return m == 0 && from <= n ? from : std::string::npos;
   }
-  const char* base = text.data();
   if (m == 1) {
-    const void* hit = std::memchr(base + from, needle[0], n - from);
-    return hit == nullptr ? std::string::npos
-                          : static_cast<size_t>(static_cast<const char*>(hit) - base);
+    return FindByte(base, n, needle[0], from);
   }
   size_t window = std::max<size_t>(64, 2 * m);
   size_t start = from;
   while (true) {
     const size_t length = std::min(window, n - start);
-    const void* hit = memmem(base + start, length, needle.data(), m);
+    const void* hit = memmem(base + start, length, needle, m);
     if (hit != nullptr) {
       return static_cast<size_t>(static_cast<const char*>(hit) - base);
     }
@@ -43,6 +53,12 @@ inline size_t FindFrom(const std::string& text, const std::string& needle, size_
     start += length - (m - 1);  // length >= 2m, so the search always moves on
     window *= 2;
   }
+}
+
+// First occurrence of the non-empty `needle` in `text` at or after `from`, or npos
+// (the empty needle as std::string::find finds it).
+inline size_t FindFrom(const std::string& text, const std::string& needle, size_t from) {
+  return FindIn(text.data(), text.size(), needle.data(), needle.size(), from);
 }
 
 // `text` with every occurrence of `from` replaced by `to`, left to right without

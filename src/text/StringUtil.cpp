@@ -4,6 +4,8 @@
 
 #include "StringUtil.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -58,7 +60,8 @@ void TrimmedBounds(const char* text, size_t begin, size_t end, size_t& first, si
 }
 
 // Next occurrence of the separator in [from, end) of `base`, or npos.
-size_t FindSeparator(const char* base, size_t end, const std::string& separator, size_t from) {
+[[gnu::always_inline]] inline size_t FindSeparator(const char* base, size_t end,
+                                                   const std::string& separator, size_t from) {
   return separator.size() == 1 ? FindByte(base, end, separator[0], from)
                                : FindIn(base, end, separator.data(), separator.size(), from);
 }
@@ -68,7 +71,15 @@ size_t FindSeparator(const char* base, size_t end, const std::string& separator,
 void ReserveForPieces(std::vector<std::string>& out, const char* begin, const char* end,
                       const std::string& separator, size_t limit) {
   if (separator.size() != 1) return;
-  const auto count = static_cast<size_t>(std::count(begin, end, separator[0]));
+  // Sixteen bytes per comparison; std::count goes byte by byte here.
+  const __m128i wanted = _mm_set1_epi8(separator[0]);
+  size_t count = 0;
+  for (; end - begin >= 16; begin += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+    count += static_cast<size_t>(__builtin_popcount(
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))));
+  }
+  count += static_cast<size_t>(std::count(begin, end, separator[0]));
   out.reserve(out.size() + std::min(count, limit) + 1);
 }
 

@@ -11,7 +11,7 @@ namespace text_search {
 // First `c` in the `n` bytes at `base`, at or after `from` (<= n), or npos. Splitters
 // look for the next separator a few bytes on, where a library call costs more than
 // the bytes it saves: the first bytes are tested inline.
-inline size_t FindByte(const char* base, size_t n, char c, size_t from) {
+[[gnu::always_inline]] inline size_t FindByte(const char* base, size_t n, char c, size_t from) {
   const size_t inlineEnd = std::min(n, from + 16);
   for (size_t i = from; i < inlineEnd; ++i) {
     if (base[i] == c) return i;

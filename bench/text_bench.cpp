@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,28 @@ void RegisterStringRows() {
       });
     }
 
+    // The list of pieces alone: as many pieces of the mean length, built into a list
+    // of the right size and freed. For short pieces each is a 32-byte string object
+    // per few bytes of input, so this memory traffic, not the search, is the floor.
+    auto resultRow = [&](const std::string& group, Generator make, const std::string& sep) {
+      auto shape = std::make_shared<std::pair<size_t, size_t>>(0, 0);
+      Row(group, "base_result", make, bytes, [shape, sep](const std::string& in) {
+        if (shape->first == 0) {
+          Pieces probe;
+          CStringUtil::SplitString(in, probe, sep);
+          shape->first = probe.size();
+          shape->second = std::max<size_t>(1, (in.size() - probe.size()) / probe.size());
+        }
+        Pieces out;
+        out.reserve(shape->first);
+        const size_t length = shape->second;
+        for (size_t k = 0, at = 0; k < shape->first; ++k, at = (at + length + 1) % 512) {
+          out.emplace_back(in.data() + at, length);
+        }
+        benchmark::DoNotOptimize(out);
+      });
+    };
+
     const std::string split = "Text/Split/fields" + size;
     Row(
         split, "lib", FieldText, bytes,
@@ -422,6 +445,7 @@ void RegisterStringRows() {
         target);
     Row(split, "base_plain", FieldText, bytes,
         [](const std::string& in) { benchmark::DoNotOptimize(PlainSplit(in, " ")); });
+    resultRow(split, FieldText, " ");
     Row(split, "base_memchr", FieldText, bytes,
         [](const std::string& in) { benchmark::DoNotOptimize(CountByMemchr(in, ' ')); });
 
@@ -439,6 +463,7 @@ void RegisterStringRows() {
       PlainSplitString(in, out, ",");
       benchmark::DoNotOptimize(out);
     });
+    resultRow(splitString, ItemText, ",");
     Row(splitString, "base_memchr", ItemText, bytes,
         [](const std::string& in) { benchmark::DoNotOptimize(CountByMemchr(in, ',')); });
 
@@ -456,6 +481,7 @@ void RegisterStringRows() {
       PlainSplitStringEx(in, out, ",", "\\");
       benchmark::DoNotOptimize(out);
     });
+    resultRow(splitEx, ItemText, ",");
     Row(splitEx, "base_memchr", ItemText, bytes,
         [](const std::string& in) { benchmark::DoNotOptimize(CountByMemchr(in, ',')); });
 

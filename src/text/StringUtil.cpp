@@ -23,7 +23,6 @@ constexpr size_t kNpos = std::string::npos;
 
 bool IsBlankByte(char c) { return c == ' '; }
 
-using text_search::FindByte;
 using text_search::FindIn;
 
 // Removes every delimiter of the whole text once one occurs at or after `pos`. The
@@ -59,11 +58,49 @@ void TrimmedBounds(const char* text, size_t begin, size_t end, size_t& first, si
   last = end;
 }
 
-// Next occurrence of the separator in [from, end) of `base`, or npos.
-[[gnu::always_inline]] inline size_t FindSeparator(const char* base, size_t end,
-                                                   const std::string& separator, size_t from) {
-  return separator.size() == 1 ? FindByte(base, end, separator[0], from)
-                               : FindIn(base, end, separator.data(), separator.size(), from);
+// Calls onHit(position) for each occurrence of the non-empty separator in
+// [from, end) of `base`, left to right without overlap, until it returns false. A
+// one-byte separator is looked for sixteen bytes at a time, and every occurrence in
+// a block is taken from the block's bit mask: with the short pieces of definition
+// lines and value lists, a scan that stops at each separator would pay a mispredicted
+// branch per piece.
+template <typename OnHit>
+void ForEachSeparator(const char* base, size_t from, size_t end, const std::string& separator,
+                      OnHit onHit) {
+  const size_t m = separator.size();
+  if (m != 1) {
+    for (size_t hit = FindIn(base, end, separator.data(), m, from); hit != kNpos;
+         hit = FindIn(base, end, separator.data(), m, hit + m)) {
+      if (!onHit(hit)) return;
+    }
+    return;
+  }
+  const char c = separator[0];
+  const __m128i wanted = _mm_set1_epi8(c);
+  size_t at = from;
+  for (; at + 16 <= end; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+    for (; mask != 0; mask &= mask - 1) {
+      if (!onHit(at + static_cast<size_t>(__builtin_ctz(mask)))) return;
+    }
+  }
+  for (; at < end; ++at) {
+    if (base[at] == c && !onHit(at)) return;
+  }
+}
+
+// Appends the `length` bytes at `at` of a text ending at `end`. A piece that fits the
+// string's inline buffer is copied as a fixed 15 bytes when the text has them, which
+// compiles to two moves instead of a library call per piece, and then cut to length.
+void AppendPiece(std::vector<std::string>& out, const char* at, size_t length, const char* end) {
+  constexpr size_t kInline = 15;
+  if (length <= kInline && static_cast<size_t>(end - at) >= kInline) {
+    out.emplace_back(at, kInline);
+    out.back().resize(length);
+  } else {
+    out.emplace_back(at, length);
+  }
 }
 
 // Room for the pieces a one-byte separator makes, so that the list grows once rather
@@ -71,13 +108,19 @@ void TrimmedBounds(const char* text, size_t begin, size_t end, size_t& first, si
 void ReserveForPieces(std::vector<std::string>& out, const char* begin, const char* end,
                       const std::string& separator, size_t limit) {
   if (separator.size() != 1) return;
-  // Sixteen bytes per comparison; std::count goes byte by byte here.
+  // Sixteen bytes per comparison: each match subtracts -1 from its byte lane, and the
+  // lanes are summed before any can pass 255.
   const __m128i wanted = _mm_set1_epi8(separator[0]);
   size_t count = 0;
-  for (; end - begin >= 16; begin += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
-    count += static_cast<size_t>(__builtin_popcount(
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)))));
+  while (end - begin >= 16) {
+    __m128i lanes = _mm_setzero_si128();
+    for (int round = 0; round < 255 && end - begin >= 16; ++round, begin += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(bytes, wanted));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
   count += static_cast<size_t>(std::count(begin, end, separator[0]));
   out.reserve(out.size() + std::min(count, limit) + 1);
@@ -170,14 +213,15 @@ std::vector<std::string> CStringUtil::Split(const std::string& text, const std::
   if (!separator.empty()) {
     const size_t limit = maxParts < 0 ? kNpos : static_cast<size_t>(maxParts) - 1;
     ReserveForPieces(pieces, base + first, base + end, separator, limit);
-    for (size_t hit = FindSeparator(base, end, separator, start);
-         hit != kNpos && pieces.size() < limit; hit = FindSeparator(base, end, separator, start)) {
+    ForEachSeparator(base, first, end, separator, [&](size_t hit) {
+      if (pieces.size() >= limit) return false;
       size_t pieceFirst;
       size_t pieceLast;
       TrimmedBounds(base, start, hit, pieceFirst, pieceLast);
-      pieces.emplace_back(base + pieceFirst, pieceLast - pieceFirst);
+      AppendPiece(pieces, base + pieceFirst, pieceLast - pieceFirst, base + text.size());
       start = hit + separator.size();
-    }
+      return true;
+    });
   }
   // The final piece keeps the blanks after its separator; the trailing blanks already
   // went, so "not empty after trimming" only needs a search for a non-blank.
@@ -194,11 +238,11 @@ void CStringUtil::SplitString(const std::string& text, std::vector<std::string>&
   size_t start = 0;
   if (!separator.empty()) {
     ReserveForPieces(out, base, base + size, separator, kNpos);
-    for (size_t hit = FindSeparator(base, size, separator, 0); hit != kNpos;
-         hit = FindSeparator(base, size, separator, start)) {
-      out.emplace_back(base + start, hit - start);
+    ForEachSeparator(base, 0, size, separator, [&](size_t hit) {
+      AppendPiece(out, base + start, hit - start, base + size);
       start = hit + separator.size();
-    }
+      return true;
+    });
   }
   if (start < size) {
     out.emplace_back(base + start, size - start);
@@ -212,16 +256,18 @@ void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::strin
   size_t start = 0;
   if (!separator.empty()) {
     ReserveForPieces(out, base, base + size, separator, kNpos);
-    for (size_t hit = FindSeparator(base, size, separator, 0); hit != kNpos;
-         hit = FindSeparator(base, size, separator, hit + separator.size())) {
+    ForEachSeparator(base, 0, size, separator, [&](size_t hit) {
       // An escape running past the end of the text does not match.
-      const bool escaped = hit > 0 && escape.size() <= size - (hit - 1) &&
-                           std::memcmp(base + hit - 1, escape.data(), escape.size()) == 0;
+      const bool escaped =
+          hit > 0 && escape.size() <= size - (hit - 1) &&
+          (escape.size() == 1 ? base[hit - 1] == escape[0]
+                              : std::memcmp(base + hit - 1, escape.data(), escape.size()) == 0);
       if (!escaped) {
-        out.emplace_back(base + start, hit - start);
+        AppendPiece(out, base + start, hit - start, base + size);
         start = hit + separator.size();
       }
-    }
+      return true;
+    });
   }
   out.emplace_back(base + start, size - start);
 }

@@ -83,6 +83,12 @@ bool Narrow8(const wchar_t* in, char* out) {
 std::wstring CStringUtil::String2WString(const std::string& text) {
   const auto* in = reinterpret_cast<const unsigned char*>(text.data());
   const size_t size = text.size();
+  // Pure ASCII, the usual case for names and statements, is one widening copy: the
+  // range constructor writes each element once, where sizing first would also fill
+  // the whole result with zeros.
+  unsigned char seen = 0;
+  for (size_t i = 0; i < size; ++i) seen |= in[i];
+  if (seen < 0x80) return std::wstring(in, in + size);
   std::wstring wide(CountLeadBytes(in, size), L'\0');
   wchar_t* out = wide.empty() ? nullptr : &wide[0];
   size_t n = 0;
@@ -100,6 +106,20 @@ std::wstring CStringUtil::String2WString(const std::string& text) {
       for (int k = 0; k < ascii; ++k) out[n + k] = static_cast<wchar_t>(in[i + k]);
       n += static_cast<size_t>(ascii);
       i += static_cast<size_t>(ascii);
+    }
+    // Runs of well-formed three-byte sequences, as in CJK text: one word load and one
+    // mask test each. Everything else, errors included, takes the general path.
+    if (in[i] >= 0xE0) {
+      while (i + 4 <= size) {
+        uint32_t word;
+        std::memcpy(&word, in + i, sizeof word);
+        // E0-EF with two continuation bytes, and not E0 before 80-9F (over-long).
+        if ((word & 0xC0C0F0) != 0x8080E0 || (word & 0x20FF) == 0x00E0) break;
+        out[n++] =
+            static_cast<wchar_t>((word & 0x0F) << 12 | (word >> 2 & 0xFC0) | (word >> 16 & 0x3F));
+        i += 3;
+      }
+      if (i >= size) break;
     }
     const unsigned char c1 = in[i];
     const size_t avail = size - i;

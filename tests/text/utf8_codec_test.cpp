@@ -349,7 +349,8 @@ TEST(Utf8CodecDifferential, AsciiRunsBrokenAtEveryOffset) {
   const std::string pieces[] = {
       "\xC3\xA9",     "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",     "\xED\xA0\x80", "\x80",
       "\xC0\xAF",     "\xE0\x80\x80", "\xF5\x80\x80\x80",     "\xC3",         "\xE4\xB8",
-      "\xF0\x9F\x98", "\xFF",         "\xE4\xB8\xAD\xC3\xA9",
+      "\xF0\x9F\x98", "\xFF",         "\xE4\xB8\xAD\xC3\xA9", "\xE0\xA0\x80", "\xE0\x9F\xBF",
+      "\xED\xBF\xBF", "\xE4\x41\x80", "\xE4\xB8\x41",
   };
   for (size_t length = 0; length <= 48; ++length) {
     std::string run(length, 'a');
@@ -361,6 +362,21 @@ TEST(Utf8CodecDifferential, AsciiRunsBrokenAtEveryOffset) {
         ASSERT_EQ(Decode(text), expected) << Hex(text);
         if (!expected.threw) {
           ASSERT_EQ(Encode(expected.wide), FacetEncode(expected.wide)) << Hex(text);
+        }
+      }
+    }
+  }
+  // Runs of three-byte characters (taken a word at a time) with the same pieces at
+  // every character boundary, and cut at every byte.
+  for (size_t count = 0; count <= 8; ++count) {
+    std::string run;
+    for (size_t k = 0; k < count; ++k) run += k % 2 == 0 ? "\xE4\xB8\xAD" : "\xEF\xBF\xBF";
+    for (size_t at = 0; at <= count; ++at) {
+      for (const std::string& piece : pieces) {
+        const std::string text = run.substr(0, 3 * at) + piece + run.substr(3 * at);
+        for (size_t cut = 0; cut <= text.size(); cut += text.size() - cut > 4 ? 4 : 1) {
+          const std::string head = text.substr(0, text.size() - cut);
+          ASSERT_EQ(Decode(head), FacetDecode(head)) << Hex(head);
         }
       }
     }

@@ -177,51 +177,55 @@ const unsigned char* U(const std::string& text) {
 }
 
 void RegisterBinaryRows() {
-  const size_t mib = size_t{1} << 20;
-  Row(
-      "Text/Base64/encode_1M", "lib", Bytes, mib,
-      [](const std::string& in) {
-        benchmark::DoNotOptimize(
-            CCommonMethod::ToBase64String(U(in), static_cast<unsigned>(in.size())));
-      },
-      "target >= 1.5 GB/s");
-  Row("Text/Base64/encode_1M", "base_plain", Bytes, mib, [](const std::string& in) {
-    benchmark::DoNotOptimize(Base64PerCharacter(U(in), in.size()));
-  });
-  Row("Text/Base64/encode_1M", "base_memcpy", Bytes, mib, [](const std::string& in) {
-    std::string out((in.size() + 2) / 3 * 4, '\0');
-    std::memcpy(&out[0], in.data(), in.size());
-    benchmark::DoNotOptimize(out);
-  });
-  Row(
-      "Text/Base64/decode_1M", "lib", Base64Text, mib,
-      [](const std::string& in) { benchmark::DoNotOptimize(CCommonMethod::FromBase64String(in)); },
-      "target >= 1.2 GB/s");
-  Row("Text/Base64/decode_1M", "base_plain", Base64Text, mib,
-      [](const std::string& in) { benchmark::DoNotOptimize(Base64DecodePerCharacter(in)); });
-  Row("Text/Base64/decode_1M", "base_memcpy", Base64Text, mib, [](const std::string& in) {
-    std::vector<unsigned char> out(in.size() / 4 * 3);
-    std::memcpy(out.data(), in.data(), out.size());
-    benchmark::DoNotOptimize(out);
-  });
-  Row(
-      "Text/SHA1/1M", "lib", Bytes, mib,
-      [](const std::string& in) {
-        unsigned char digest[20];
-        benchmark::DoNotOptimize(CCommonMethod::SHA1(U(in), in.size(), digest));
-        benchmark::DoNotOptimize(digest);
-      },
-      "target within 5% of base_mbedtls");
-  Row("Text/SHA1/1M", "base_mbedtls", Bytes, mib, [](const std::string& in) {
-    unsigned char digest[20];
-    mbedtls_sha1_context context;
-    mbedtls_sha1_init(&context);
-    mbedtls_sha1_starts_ret(&context);
-    mbedtls_sha1_update_ret(&context, U(in), in.size());
-    mbedtls_sha1_finish_ret(&context, digest);
-    mbedtls_sha1_free(&context);
-    benchmark::DoNotOptimize(digest);
-  });
+  for (const size_t mib : kSizes) {
+    const std::string size = "/" + SizeName(mib);
+    Row(
+        "Text/Base64/encode" + size, "lib", Bytes, mib,
+        [](const std::string& in) {
+          benchmark::DoNotOptimize(
+              CCommonMethod::ToBase64String(U(in), static_cast<unsigned>(in.size())));
+        },
+        "target >= 1.5 GB/s at 1M");
+    Row("Text/Base64/encode" + size, "base_plain", Bytes, mib, [](const std::string& in) {
+      benchmark::DoNotOptimize(Base64PerCharacter(U(in), in.size()));
+    });
+    Row("Text/Base64/encode" + size, "base_memcpy", Bytes, mib, [](const std::string& in) {
+      std::string out((in.size() + 2) / 3 * 4, '\0');
+      std::memcpy(&out[0], in.data(), in.size());
+      benchmark::DoNotOptimize(out);
+    });
+    Row(
+        "Text/Base64/decode" + size, "lib", Base64Text, mib,
+        [](const std::string& in) {
+          benchmark::DoNotOptimize(CCommonMethod::FromBase64String(in));
+        },
+        "target >= 1.2 GB/s at 1M");
+    Row("Text/Base64/decode" + size, "base_plain", Base64Text, mib,
+        [](const std::string& in) { benchmark::DoNotOptimize(Base64DecodePerCharacter(in)); });
+    Row("Text/Base64/decode" + size, "base_memcpy", Base64Text, mib, [](const std::string& in) {
+      std::vector<unsigned char> out(in.size() / 4 * 3);
+      std::memcpy(out.data(), in.data(), out.size());
+      benchmark::DoNotOptimize(out);
+    });
+    Row(
+        "Text/SHA1" + size, "lib", Bytes, mib,
+        [](const std::string& in) {
+          unsigned char digest[20];
+          benchmark::DoNotOptimize(CCommonMethod::SHA1(U(in), in.size(), digest));
+          benchmark::DoNotOptimize(digest);
+        },
+        "target within 5% of base_mbedtls");
+    Row("Text/SHA1" + size, "base_mbedtls", Bytes, mib, [](const std::string& in) {
+      unsigned char digest[20];
+      mbedtls_sha1_context context;
+      mbedtls_sha1_init(&context);
+      mbedtls_sha1_starts_ret(&context);
+      mbedtls_sha1_update_ret(&context, U(in), in.size());
+      mbedtls_sha1_finish_ret(&context, digest);
+      mbedtls_sha1_free(&context);
+      benchmark::DoNotOptimize(digest);
+    });
+  }
 }
 
 // ---- UTF-8 codec ----
@@ -252,6 +256,15 @@ void RegisterCodecRows() {
           [](const std::string& in) {
             Facet facet;
             benchmark::DoNotOptimize(facet.from_bytes(in));
+          });
+      // The result alone: a wide string of as many elements, allocated and filled.
+      // Four bytes per element make it several times the input, which beyond the
+      // caches costs more than the decoding.
+      auto elements = std::make_shared<size_t>(0);
+      Row("Text/String2WString" + suffix, "base_result", input.make, bytes,
+          [elements](const std::string& in) {
+            if (*elements == 0) *elements = CStringUtil::String2WString(in).size();
+            benchmark::DoNotOptimize(std::wstring(*elements, L'x'));
           });
       // Bytes processed are those of the UTF-8 text in both directions.
       auto wide = std::make_shared<std::wstring>();

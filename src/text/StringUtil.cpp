@@ -51,7 +51,8 @@ std::string& RemoveDelimitersFrom(std::string& text, size_t pos, IsDelimiter isD
 
 // [first, last) of `text` without its leading and trailing spaces; first == last
 // when nothing else is left.
-void TrimmedBounds(const char* text, size_t begin, size_t end, size_t& first, size_t& last) {
+[[gnu::always_inline]] inline void TrimmedBounds(const char* text, size_t begin, size_t end,
+                                                 size_t& first, size_t& last) {
   while (begin < end && text[begin] == ' ') ++begin;
   while (end > begin && text[end - 1] == ' ') --end;
   first = begin;
@@ -93,11 +94,12 @@ void ForEachSeparator(const char* base, size_t from, size_t end, const std::stri
 // Appends the `length` bytes at `at` of a text ending at `end`. A piece that fits the
 // string's inline buffer is copied as a fixed 15 bytes when the text has them, which
 // compiles to two moves instead of a library call per piece, and then cut to length.
-void AppendPiece(std::vector<std::string>& out, const char* at, size_t length, const char* end) {
+[[gnu::always_inline]] inline void AppendPiece(std::vector<std::string>& out, const char* at,
+                                               size_t length, const char* end) {
   constexpr size_t kInline = 15;
   if (length <= kInline && static_cast<size_t>(end - at) >= kInline) {
     out.emplace_back(at, kInline);
-    out.back().resize(length);
+    out.back().erase(length);  // inline, where resize is a library call
   } else {
     out.emplace_back(at, length);
   }

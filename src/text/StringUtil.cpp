@@ -199,8 +199,12 @@ void CStringUtil::StringRemoveOuterDoubleQuates(std::string& text) {
   text = Replace_all_distinct(text, "\\\"", "\"");
 }
 
-std::vector<std::string> CStringUtil::Split(const std::string& text, const std::string& separator,
-                                            int maxParts) {
+// The three splitters inline everything they call: the list's append and the
+// string's construction are otherwise a call or two per piece, which for pieces of a
+// few bytes costs more than finding them.
+__attribute__((flatten)) std::vector<std::string> CStringUtil::Split(const std::string& text,
+                                                                     const std::string& separator,
+                                                                     int maxParts) {
   if (maxParts == 0 || maxParts == 1) {
     return {text};
   }
@@ -233,8 +237,9 @@ std::vector<std::string> CStringUtil::Split(const std::string& text, const std::
   return pieces;
 }
 
-void CStringUtil::SplitString(const std::string& text, std::vector<std::string>& out,
-                              const std::string& separator) {
+__attribute__((flatten)) void CStringUtil::SplitString(const std::string& text,
+                                                       std::vector<std::string>& out,
+                                                       const std::string& separator) {
   const char* base = text.data();
   const size_t size = text.size();
   size_t start = 0;
@@ -251,8 +256,10 @@ void CStringUtil::SplitString(const std::string& text, std::vector<std::string>&
   }
 }
 
-void CStringUtil::SplitString_ex(const std::string& text, std::vector<std::string>& out,
-                                 const std::string& separator, const std::string& escape) {
+__attribute__((flatten)) void CStringUtil::SplitString_ex(const std::string& text,
+                                                          std::vector<std::string>& out,
+                                                          const std::string& separator,
+                                                          const std::string& escape) {
   const char* base = text.data();
   const size_t size = text.size();
   size_t start = 0;

@@ -17,13 +17,12 @@ namespace LanugageV4 {
 
 namespace {
 
+using text_search::FindIn;
 using text_search::ReplaceOnePass;
 
 constexpr size_t kNpos = std::string::npos;
 
 bool IsBlankByte(char c) { return c == ' '; }
-
-using text_search::FindIn;
 
 // Removes every delimiter of the whole text once one occurs at or after `pos`. The
 // removal is done in one pass: searching again from the start after each removal, as

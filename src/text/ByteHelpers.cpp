@@ -33,18 +33,52 @@ static_assert(sizeof g_Base64Chars == 65, "64 characters and the terminator");
 
 // Inverse of g_Base64Chars: the 6-bit value of each byte, or -1 outside the alphabet.
 struct Base64Values {
-  int8_t value[256];
-  Base64Values() {
-    std::fill(std::begin(value), std::end(value), int8_t{-1});
+  int8_t value[256] = {};
+  constexpr Base64Values() {
+    for (int8_t& v : value) v = -1;
     for (size_t i = 0; i < 64; ++i) {
       value[static_cast<unsigned char>(g_Base64Chars[i])] = static_cast<int8_t>(i);
     }
   }
 };
+constexpr Base64Values g_Base64Values;
 
-int Base64Value(unsigned char c) {
-  static const Base64Values table;
-  return table.value[c];
+int Base64Value(unsigned char c) { return g_Base64Values.value[c]; }
+
+// The two characters of every 12-bit value, so that three input bytes cost two
+// lookups and two 2-byte stores instead of four character appends.
+struct Base64Pairs {
+  char pair[4096][2] = {};
+  constexpr Base64Pairs() {
+    for (size_t i = 0; i < 4096; ++i) {
+      pair[i][0] = g_Base64Chars[i >> 6];
+      pair[i][1] = g_Base64Chars[i & 63];
+    }
+  }
+};
+constexpr Base64Pairs g_Base64Pairs;
+
+// For each of the four positions of a group, the value of a byte already shifted into
+// its place of the group's 24 bits; a byte outside the alphabet sets bit 31 instead,
+// so one OR of the four lookups both assembles the group and flags a foreign byte.
+constexpr uint32_t kForeign = uint32_t{1} << 31;
+struct Base64Shifted {
+  uint32_t at[4][256] = {};
+  constexpr Base64Shifted() {
+    for (size_t c = 0; c < 256; ++c) {
+      const int v = g_Base64Values.value[c];
+      for (size_t k = 0; k < 4; ++k) {
+        at[k][c] = v < 0 ? kForeign : static_cast<uint32_t>(v) << (18 - 6 * k);
+      }
+    }
+  }
+};
+constexpr Base64Shifted g_Base64Shifted;
+
+void StoreBigEndian24(unsigned char* out, uint32_t group) {
+  out[0] = static_cast<unsigned char>(group >> 16);
+  out[1] = static_cast<unsigned char>(group >> 8);
+  out[2] = static_cast<unsigned char>(group);
 }
 
 }  // namespace
@@ -115,31 +149,35 @@ std::string CCommonMethod::ToBase64String(const unsigned char* data, unsigned in
   if (data == nullptr || length == 0) {
     return std::string();
   }
-  std::string text;
-  text.reserve((static_cast<size_t>(length) + 2) / 3 * 4);
-  const char* alphabet = g_Base64Chars;
+  std::string text((static_cast<size_t>(length) + 2) / 3 * 4, '\0');
+  char* out = &text[0];
+  const auto& pairs = g_Base64Pairs.pair;
   size_t i = 0;
-  for (; i + 3 <= length; i += 3) {
-    const unsigned b0 = data[i];
-    const unsigned b1 = data[i + 1];
-    const unsigned b2 = data[i + 2];
-    text += alphabet[b0 >> 2];
-    text += alphabet[((b0 & 3) << 4) | (b1 >> 4)];
-    text += alphabet[((b1 & 15) << 2) | (b2 >> 6)];
-    text += alphabet[b2 & 63];
+  // Six bytes per step, read as one big-endian word whose top 48 bits are four 12-bit
+  // halves of two groups; the load reaches two bytes further, hence the bound.
+  for (; i + 8 <= length; i += 6, out += 8) {
+    uint64_t word;
+    std::memcpy(&word, data + i, sizeof word);
+    word = __builtin_bswap64(word);
+    std::memcpy(out, pairs[word >> 52], 2);
+    std::memcpy(out + 2, pairs[(word >> 40) & 0xFFF], 2);
+    std::memcpy(out + 4, pairs[(word >> 28) & 0xFFF], 2);
+    std::memcpy(out + 6, pairs[(word >> 16) & 0xFFF], 2);
   }
-  if (length - i == 1) {
-    const unsigned b0 = data[i];
-    text += alphabet[b0 >> 2];
-    text += alphabet[(b0 & 3) << 4];
-    text += "==";
-  } else if (length - i == 2) {
-    const unsigned b0 = data[i];
-    const unsigned b1 = data[i + 1];
-    text += alphabet[b0 >> 2];
-    text += alphabet[((b0 & 3) << 4) | (b1 >> 4)];
-    text += alphabet[(b1 & 15) << 2];
-    text += '=';
+  for (; i + 3 <= length; i += 3, out += 4) {
+    const uint32_t group = uint32_t{data[i]} << 16 | uint32_t{data[i + 1]} << 8 | data[i + 2];
+    std::memcpy(out, pairs[group >> 12], 2);
+    std::memcpy(out + 2, pairs[group & 0xFFF], 2);
+  }
+  // A final group of one or two bytes is encoded with the missing bytes taken as 0
+  // and padded to four characters.
+  if (i < length) {
+    const uint32_t b0 = data[i];
+    const uint32_t b1 = length - i == 2 ? data[i + 1] : 0;
+    out[0] = g_Base64Chars[b0 >> 2];
+    out[1] = g_Base64Chars[((b0 & 3) << 4) | (b1 >> 4)];
+    out[2] = length - i == 2 ? g_Base64Chars[(b1 & 15) << 2] : '=';
+    out[3] = '=';
   }
   return text;
 }
@@ -160,33 +198,37 @@ std::string CCommonMethod::ToBase64String(const std::vector<unsigned char>& data
 }
 
 std::vector<unsigned char> CCommonMethod::FromBase64String(const std::string& text) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  // Sized for the whole text at once and cut to the bytes decoded; one spare byte lets
+  // each group be stored as a word.
+  std::vector<unsigned char> bytes(size / 4 * 3 + 3);
+  unsigned char* out = bytes.data();
+  const auto& at = g_Base64Shifted.at;
   // '=' lies outside the alphabet, so one test ends the input at padding, blanks,
-  // line breaks and every other foreign byte alike.
-  size_t end = 0;
-  while (end < text.size() && Base64Value(static_cast<unsigned char>(text[end])) >= 0) {
-    ++end;
-  }
-  std::vector<unsigned char> bytes;
-  bytes.reserve(end / 4 * 3 + 2);
-  auto value = [&text](size_t i) {
-    return static_cast<unsigned>(Base64Value(static_cast<unsigned char>(text[i])));
-  };
+  // line breaks and every other foreign byte alike: the first group holding one
+  // leaves this loop, and the characters before it are decoded one by one below.
   size_t i = 0;
-  for (; i + 4 <= end; i += 4) {
-    const unsigned a = value(i), b = value(i + 1), c = value(i + 2), d = value(i + 3);
-    bytes.push_back(static_cast<unsigned char>((a << 2) | (b >> 4)));
-    bytes.push_back(static_cast<unsigned char>((b << 4) | (c >> 2)));
-    bytes.push_back(static_cast<unsigned char>((c << 6) | d));
+  for (; i + 4 <= size; i += 4, out += 3) {
+    const uint32_t group = at[0][in[i]] | at[1][in[i + 1]] | at[2][in[i + 2]] | at[3][in[i + 3]];
+    if (group & kForeign) break;
+    const uint32_t word = __builtin_bswap32(group << 8);
+    std::memcpy(out, &word, sizeof word);
   }
-  const size_t rest = end - i;
+  size_t rest = 0;
+  while (i + rest < size && rest < 4 && Base64Value(in[i + rest]) >= 0) ++rest;
+  // A final group of two or three characters gives one or two bytes, a single
+  // character none; unused low bits are not checked.
   if (rest >= 2) {
-    const unsigned a = value(i), b = value(i + 1);
-    bytes.push_back(static_cast<unsigned char>((a << 2) | (b >> 4)));
-    if (rest == 3) {
-      const unsigned c = value(i + 2);
-      bytes.push_back(static_cast<unsigned char>((b << 4) | (c >> 2)));
-    }
+    uint32_t group = at[0][in[i]] | at[1][in[i + 1]];
+    if (rest == 3) group |= at[2][in[i + 2]];
+    StoreBigEndian24(out, group);
+    out += rest - 1;
   }
+  const auto decoded = static_cast<size_t>(out - bytes.data());
+  bytes.resize(decoded);
+  // Foreign bytes early in a long text would otherwise leave most of the block unused.
+  if (bytes.capacity() - decoded > 4096 && decoded < bytes.capacity() / 2) bytes.shrink_to_fit();
   return bytes;
 }
 
@@ -248,6 +290,43 @@ int64_t CCommonMethod::GetCpuTime() {
   return static_cast<int64_t>(std::clock()) / 1000;
 }
 
+namespace {
+
+// Whether `text` is one byte repeated, at least once.
+bool IsRunOf(const std::string& text, char c) {
+  return !text.empty() && text.find_first_not_of(c) == kNpos;
+}
+
+// replace_all for `from` = k copies of a byte c and `to` = j < k copies of it, as in
+// collapsing blanks. Occurrences never span another byte, so each maximal run of c
+// is replaced on its own, and its length L drops by k - j per replacement until it is
+// below k: it ends as L - (k - j) * ceil((L - k + 1) / (k - j)). The text only
+// shrinks, so it is rewritten in place.
+void CollapseRuns(std::string& s, char c, size_t k, size_t j) {
+  const size_t step = k - j;
+  char* data = &s[0];
+  const size_t size = s.size();
+  size_t write = 0;
+  size_t read = 0;
+  while (read < size) {
+    const char byte = data[read];
+    if (byte != c) {
+      data[write++] = byte;
+      ++read;
+      continue;
+    }
+    size_t run = 1;
+    while (read + run < size && data[read + run] == c) ++run;
+    read += run;
+    if (run >= k) run -= step * ((run - k + step) / step);
+    std::memset(data + write, c, run);
+    write += run;
+  }
+  s.resize(write);
+}
+
+}  // namespace
+
 // The repeated search from the start is emulated in one pass. `out` holds the part
 // already searched, which never contains `from`; the next bytes come from a stack of
 // sources (the rest of the input, under the copies of `to` inserted and not yet
@@ -266,6 +345,10 @@ void replace_all(std::string& s, const std::string& from, const std::string& to)
   // A `to` holding `from` would be replaced forever: replace once, left to right.
   if (FindFrom(to, from, 0) != kNpos) {
     s = ReplaceOnePass(s, from, to);
+    return;
+  }
+  if (to.size() < from.size() && IsRunOf(from, from[0]) && (to.empty() || IsRunOf(to, from[0]))) {
+    CollapseRuns(s, from[0], from.size(), to.size());
     return;
   }
   const size_t m = from.size();

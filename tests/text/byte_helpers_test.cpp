@@ -128,6 +128,91 @@ TEST(Base64, RoundTripsEveryByteValueAndLength) {
   }
 }
 
+// Per-character reference encoder and decoder, written from the definition: four
+// characters per three bytes, the decoding ending at the first byte outside the
+// alphabet.
+const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string ReferenceEncode(const Bytes& bytes) {
+  std::string text;
+  size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const unsigned b0 = bytes[i], b1 = bytes[i + 1], b2 = bytes[i + 2];
+    text += kAlphabet[b0 >> 2];
+    text += kAlphabet[((b0 & 3) << 4) | (b1 >> 4)];
+    text += kAlphabet[((b1 & 15) << 2) | (b2 >> 6)];
+    text += kAlphabet[b2 & 63];
+  }
+  if (bytes.size() - i == 1) {
+    text += kAlphabet[bytes[i] >> 2];
+    text += kAlphabet[(bytes[i] & 3) << 4];
+    text += "==";
+  } else if (bytes.size() - i == 2) {
+    text += kAlphabet[bytes[i] >> 2];
+    text += kAlphabet[((bytes[i] & 3) << 4) | (bytes[i + 1] >> 4)];
+    text += kAlphabet[(bytes[i + 1] & 15) << 2];
+    text += '=';
+  }
+  return text;
+}
+
+Bytes ReferenceDecode(const std::string& text) {
+  std::vector<unsigned> values;
+  for (const char c : text) {
+    const size_t at = c == '\0' ? std::string::npos : kAlphabet.find(c);
+    if (at == std::string::npos) break;
+    values.push_back(static_cast<unsigned>(at));
+  }
+  Bytes bytes;
+  size_t i = 0;
+  for (; i + 4 <= values.size(); i += 4) {
+    bytes.push_back(static_cast<unsigned char>((values[i] << 2) | (values[i + 1] >> 4)));
+    bytes.push_back(static_cast<unsigned char>((values[i + 1] << 4) | (values[i + 2] >> 2)));
+    bytes.push_back(static_cast<unsigned char>((values[i + 2] << 6) | values[i + 3]));
+  }
+  if (values.size() - i >= 2) {
+    bytes.push_back(static_cast<unsigned char>((values[i] << 2) | (values[i + 1] >> 4)));
+  }
+  if (values.size() - i == 3) {
+    bytes.push_back(static_cast<unsigned char>((values[i + 1] << 4) | (values[i + 2] >> 2)));
+  }
+  return bytes;
+}
+
+// The encoder takes six bytes and the decoder four characters per step: every length
+// around those steps, and every byte value at every place of a text long enough to
+// reach the stepped loops, against the references.
+TEST(Base64, EqualsThePerCharacterReference) {
+  std::mt19937 rng(4096);
+  for (size_t length = 0; length < 200; ++length) {
+    for (int n = 0; n < 8; ++n) {
+      Bytes bytes(length);
+      for (auto& b : bytes) b = static_cast<unsigned char>(rng());
+      ASSERT_EQ(CCommonMethod::ToBase64String(bytes.data(), static_cast<unsigned>(length)),
+                ReferenceEncode(bytes))
+          << length;
+    }
+  }
+  const std::string valid = "TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcms";
+  for (size_t at = 0; at <= valid.size(); ++at) {
+    for (int c = 0; c < 256; ++c) {
+      std::string text = valid;
+      text.insert(at, 1, static_cast<char>(c));
+      ASSERT_EQ(CCommonMethod::FromBase64String(text), ReferenceDecode(text)) << text;
+      const std::string cut = text.substr(0, at + 1) + "==";
+      ASSERT_EQ(CCommonMethod::FromBase64String(cut), ReferenceDecode(cut)) << cut;
+    }
+  }
+  // Random texts over the alphabet with foreign bytes, padding included, now and then.
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(rng() % 64, 'A');
+    for (char& c : text) {
+      c = rng() % 16 == 0 ? "= \n\r-_.\x80\xFF"[rng() % 9] : kAlphabet[rng() % 64];
+    }
+    ASSERT_EQ(CCommonMethod::FromBase64String(text), ReferenceDecode(text)) << text;
+  }
+}
+
 TEST(Sha1, Fips180Vectors) {
   const struct {
     std::string message;

@@ -181,3 +181,38 @@ TEST(ReplaceAll, EqualsTheRepeatedSearchOnEveryShortText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rules that shorten a run of one byte (as collapsing blanks) are applied run by run;
+// runs of every length up to 40, between other bytes and at both ends of the text,
+// under every such rule up to five bytes, against the repeated search.
+TEST(ReplaceAll, ShorteningRunsOfOneByteEqualTheRepeatedSearch) {
+  std::mt19937 rng(2718);
+  auto pick = [&rng](size_t lo, size_t hi) {
+    return std::uniform_int_distribution<size_t>(lo, hi)(rng);
+  };
+  for (size_t k = 1; k <= 5; ++k) {
+    for (size_t j = 0; j < k; ++j) {
+      const std::string from(k, ' ');
+      const std::string to(j, ' ');
+      for (int n = 0; n < 300; ++n) {
+        std::string text;
+        for (size_t parts = pick(1, 6); parts > 0; --parts) {
+          text += std::string(pick(0, 40), ' ');
+          text += std::string(pick(0, 3), "x\t."[pick(0, 2)]);
+        }
+        bool ended = false;
+        size_t count = 0;
+        const std::string expected = Reference(text, from, to, &ended, &count);
+        ASSERT_TRUE(ended);
+        ASSERT_EQ(ReplaceAll(text, from, to), expected) << '[' << text << "] " << k << " -> " << j;
+      }
+    }
+  }
+  // A run rule whose `to` is another byte is not a shortening of the run.
+  EXPECT_EQ(ReplaceAll("a    b", "  ", "x"), "axxb");
+  EXPECT_EQ(ReplaceAll("a  x  b", "  ", "x"), "axxxb");
+}
+
+}  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
+#include "CommonMethod.h"
 #include "StringUtil.h"
 
 namespace {
@@ -112,6 +114,44 @@ TEST(RemoveOuterQuotes, UnquotesAndUnescapes) {
     std::string text = row.text;
     CStringUtil::StringRemoveOuterDoubleQuates(text);
     EXPECT_EQ(text, row.expected) << row.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The one-pass replacement as described: copy the text, find from the scan position,
+// replace, continue after the inserted text.
+std::string ReferenceReplace(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Search texts of 1 to 20 bytes (the short ones are searched sixteen positions at a
+// time, the longer ones otherwise) over a two-letter alphabet, planted in texts long
+// enough to span several blocks, replaced by shorter, equal and longer texts.
+TEST(Replace, EqualsTheInPlaceReplacement) {
+  std::mt19937 rng(1234);
+  auto pick = [&rng](size_t lo, size_t hi) {
+    return std::uniform_int_distribution<size_t>(lo, hi)(rng);
+  };
+  auto word = [&](size_t lo, size_t hi) {
+    std::string w(pick(lo, hi), 'a');
+    for (char& c : w) c = "ab"[pick(0, 3) == 0];
+    return w;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    const std::string from = word(1, 20);
+    const std::string to = pick(0, 2) == 0 ? word(0, 3) : word(0, 30);
+    std::string text = word(0, n % 10 == 0 ? 400 : 60);
+    for (size_t k = pick(0, 6); k > 0; --k) text.insert(pick(0, text.size()), from);
+    const std::string expected = ReferenceReplace(text, from, to);
+    ASSERT_EQ(CStringUtil::Replace(text, from, to), expected)
+        << '[' << text << "] [" << from << "] -> [" << to << ']';
+    ASSERT_EQ(LanugageV4::CCommonMethod::ReplaceAllword(text, from, to), expected);
   }
 }
 

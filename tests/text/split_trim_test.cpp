@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,120 @@ TEST(SplitString, EscapedSeparatorsStayInThePiece) {
     expected.insert(expected.end(), row.expected.begin(), row.expected.end());
     EXPECT_EQ(out, expected) << '[' << row.text << "] sep [" << row.separator << "] esc ["
                              << row.escape << ']';
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The operations as they are described, with the standard string operations: the
+// references for the differential test below.
+std::string& ReferenceTrim(std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return text;
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  text.erase(0, first);
+  return text;
+}
+
+Pieces ReferenceSplit(const std::string& text, const std::string& separator, int maxParts) {
+  if (maxParts == 0 || maxParts == 1) return {text};
+  std::string copy = text;
+  ReferenceTrim(copy);
+  Pieces pieces;
+  size_t start = 0;
+  for (size_t hit = copy.find(separator); hit != std::string::npos;
+       hit = copy.find(separator, start)) {
+    if (maxParts >= 2 && pieces.size() == static_cast<size_t>(maxParts) - 1) break;
+    std::string piece = copy.substr(start, hit - start);
+    pieces.push_back(ReferenceTrim(piece));
+    start = hit + separator.size();
+  }
+  std::string rest = copy.substr(start);
+  std::string trimmed = rest;
+  if (!ReferenceTrim(trimmed).empty()) pieces.push_back(rest);
+  return pieces;
+}
+
+Pieces ReferenceSplitString(const std::string& text, const std::string& separator) {
+  Pieces out;
+  size_t start = 0;
+  for (size_t hit = text.find(separator); hit != std::string::npos;
+       hit = text.find(separator, start)) {
+    out.push_back(text.substr(start, hit - start));
+    start = hit + separator.size();
+  }
+  if (start < text.size()) out.push_back(text.substr(start));
+  return out;
+}
+
+Pieces ReferenceSplitStringEx(const std::string& text, const std::string& separator,
+                              const std::string& escape) {
+  Pieces out;
+  size_t start = 0;
+  for (size_t hit = text.find(separator); hit != std::string::npos;
+       hit = text.find(separator, hit + separator.size())) {
+    if (hit > 0 && text.substr(hit - 1, escape.size()) == escape) continue;
+    out.push_back(text.substr(start, hit - start));
+    start = hit + separator.size();
+  }
+  out.push_back(text.substr(start));
+  return out;
+}
+
+// Find one delimiter at or after `pos`, remove it, then remove every other one found
+// by searching again from the start.
+std::string ReferenceRemove(std::string text, size_t pos, const std::string& delimiters) {
+  size_t at = text.find_first_of(delimiters, pos);
+  while (at != std::string::npos) {
+    text.erase(at, 1);
+    at = text.find_first_of(delimiters);
+  }
+  return text;
+}
+
+// Texts of separators, escapes, blanks and letters, long enough for the splitters'
+// inline scan (sixteen bytes) to hand over to the library search.
+TEST(SplitTrimDifferential, EqualTheStringOperationsTheyReplace) {
+  std::mt19937 rng(1606);
+  const std::string separators[] = {" ", ",", ", ", "ab", "\\,"};
+  const std::string escapes[] = {"\\", "", "\\\\", "a", ",a"};
+  const int limits[] = {-1, 2, 3, 5};
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(rng() % (n % 10 == 0 ? 200 : 24), 'a');
+    for (char& c : text) c = " ,\\ab\t\r"[rng() % 7];
+    if (rng() % 4 == 0) text = std::string(rng() % 20, ' ') + "x" + text;
+    const std::string& separator = separators[n % 5];
+    const std::string& escape = escapes[(n / 5) % 5];
+    const int limit = limits[(n / 25) % 4];
+
+    std::string trimmed = text;
+    std::string expected = text;
+    ASSERT_EQ(CStringUtil::Trim(trimmed), ReferenceTrim(expected)) << '[' << text << ']';
+    ASSERT_EQ(CStringUtil::Split(text, separator, limit), ReferenceSplit(text, separator, limit))
+        << '[' << text << "] [" << separator << "] " << limit;
+    Pieces out = {"kept"};
+    CStringUtil::SplitString(text, out, separator);
+    Pieces reference = ReferenceSplitString(text, separator);
+    reference.insert(reference.begin(), "kept");
+    ASSERT_EQ(out, reference) << '[' << text << "] [" << separator << ']';
+    out = {"kept"};
+    CStringUtil::SplitString_ex(text, out, separator, escape);
+    reference = ReferenceSplitStringEx(text, separator, escape);
+    reference.insert(reference.begin(), "kept");
+    ASSERT_EQ(out, reference) << '[' << text << "] [" << separator << "] [" << escape << ']';
+
+    const size_t pos = text.empty() ? 0 : rng() % (text.size() + 2);
+    std::string tabs = text;
+    ASSERT_EQ(CStringUtil::trimTab(tabs, pos), ReferenceRemove(text, pos, " \t"))
+        << '[' << text << "] " << pos;
+    std::string enters = text;
+    ASSERT_EQ(CStringUtil::trimEnter(enters, pos), ReferenceRemove(text, pos, "\r"))
+        << '[' << text << "] " << pos;
   }
 }
 

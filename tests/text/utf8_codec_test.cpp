@@ -338,3 +338,60 @@ TEST(LegacyConversions, ConvertNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fast paths take sixteen ASCII bytes (decoding) or eight ASCII elements
+// (encoding) at a time. An ASCII run of every length up to three blocks, with one
+// other piece at every offset of it, puts the piece at every place of a block and at
+// every distance from the end of the text.
+TEST(Utf8CodecDifferential, AsciiRunsBrokenAtEveryOffset) {
+  const std::string pieces[] = {
+      "\xC3\xA9",     "\xE4\xB8\xAD", "\xF0\x9F\x98\x80",     "\xED\xA0\x80", "\x80",
+      "\xC0\xAF",     "\xE0\x80\x80", "\xF5\x80\x80\x80",     "\xC3",         "\xE4\xB8",
+      "\xF0\x9F\x98", "\xFF",         "\xE4\xB8\xAD\xC3\xA9", "\xE0\xA0\x80", "\xE0\x9F\xBF",
+      "\xED\xBF\xBF", "\xE4\x41\x80", "\xE4\xB8\x41",
+  };
+  for (size_t length = 0; length <= 48; ++length) {
+    std::string run(length, 'a');
+    for (size_t k = 0; k < length; ++k) run[k] = static_cast<char>('!' + (k * 7) % 90);
+    for (size_t at = 0; at <= length; ++at) {
+      for (const std::string& piece : pieces) {
+        const std::string text = run.substr(0, at) + piece + run.substr(at);
+        const Outcome expected = FacetDecode(text);
+        ASSERT_EQ(Decode(text), expected) << Hex(text);
+        if (!expected.threw) {
+          ASSERT_EQ(Encode(expected.wide), FacetEncode(expected.wide)) << Hex(text);
+        }
+      }
+    }
+  }
+  // Runs of three-byte characters (taken a word at a time) with the same pieces at
+  // every character boundary, and cut at every byte.
+  for (size_t count = 0; count <= 8; ++count) {
+    std::string run;
+    for (size_t k = 0; k < count; ++k) run += k % 2 == 0 ? "\xE4\xB8\xAD" : "\xEF\xBF\xBF";
+    for (size_t at = 0; at <= count; ++at) {
+      for (const std::string& piece : pieces) {
+        const std::string text = run.substr(0, 3 * at) + piece + run.substr(3 * at);
+        for (size_t cut = 0; cut <= text.size(); cut += text.size() - cut > 4 ? 4 : 1) {
+          const std::string head = text.substr(0, text.size() - cut);
+          ASSERT_EQ(Decode(head), FacetDecode(head)) << Hex(head);
+        }
+      }
+    }
+  }
+  // Elements that are not code points, amid ASCII at every offset of the blocks.
+  const uint32_t foreign[] = {0x80, 0x7FF, 0xFFFF, 0x10FFFF, 0x110000, 0x80000000, 0xFFFFFFFF};
+  for (size_t length = 0; length <= 24; ++length) {
+    for (size_t at = 0; at <= length; ++at) {
+      for (const uint32_t cp : foreign) {
+        std::wstring wide(length, L'x');
+        wide.insert(at, 1, static_cast<wchar_t>(cp));
+        ASSERT_EQ(Encode(wide), FacetEncode(wide)) << Hex(wide);
+      }
+    }
+  }
+}
+
+}  // namespace

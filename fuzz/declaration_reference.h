@@ -9,6 +9,7 @@
 // std::regex recurses once per character, so callers keep the texts short.
 #pragma once
 
+#include <algorithm>
 #include <codecvt>
 #include <cstdint>
 #include <cstdlib>
@@ -107,6 +108,22 @@ inline std::vector<std::string> SplitAll(const std::string& text, char sep) {
   return out;
 }
 
+// The white space of the patterns' \s in the classic locale.
+inline bool Space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Whether the first and the last character that is not white space are `open` and
+// `close`: a condition the enumeration and range patterns need to match, checked first
+// because the patterns take polynomial time to fail on runs of blanks (their \s and
+// [^,] overlap), and a text of 64 blanks and one bracket takes seconds.
+inline bool Framed(const std::string& s, char open, char close) {
+  size_t b = 0, e = s.size();
+  while (b < e && Space(s[b])) ++b;
+  while (e > b && Space(s[e - 1])) --e;
+  return e - b >= 2 && s[b] == open && s[e - 1] == close;
+}
+
 inline bool InnerBlank(const std::string& s) {
   return !std::regex_match(s, LanugageV4::g_emptyReg);
 }
@@ -174,7 +191,7 @@ class ValueAnalysis {
     if (type == DataType::Bool || type == DataType::String) return Fail(3043, "值描述", text);
     static const std::regex enumeration("\\s*\\{\\s*(.+)\\s*\\}\\s*");
     std::smatch m;
-    if (std::regex_match(text, m, enumeration)) {
+    if (Framed(text, '{', '}') && std::regex_match(text, m, enumeration)) {
       r_.inLeft = r_.inRight = true;
       const std::string inner = m[1].str();
       const bool aliased = inner.find('=') != std::string::npos;
@@ -191,10 +208,13 @@ class ValueAnalysis {
         std::regex("\\s*\\[\\s*(\\s*[^,]+\\s*,\\s*[^,]+\\s*)\\s*\\)\\s*"),
         std::regex("\\s*\\[\\s*(\\s*[^,]+\\s*,\\s*[^,]+\\s*)\\s*\\]\\s*"),
     };
+    static const char opens[4] = {'(', '(', '[', '['}, closes[4] = {')', ']', ')', ']'};
+    // Outside the group there are blanks and brackets only, inside exactly one comma.
+    const bool oneComma = std::count(text.begin(), text.end(), ',') == 1;
     bool any = false;
     std::string inner;
     for (int i = 0; i < 4; ++i) {
-      if (std::regex_match(text, m, ranges[i])) {
+      if (oneComma && Framed(text, opens[i], closes[i]) && std::regex_match(text, m, ranges[i])) {
         any = true;
         r_.kind = 2;
         r_.inLeft = i >= 2;

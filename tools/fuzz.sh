@@ -9,7 +9,9 @@
 #
 #   -j JOBS  targets run at the same time (default: nproc)
 #   -m       afterwards merge (-merge=1) what each working corpus adds in coverage back
-#            into fuzz/corpus/<target>, minimised; the seeds stay as they are
+#            into fuzz/corpus/<target>, minimised; the seeds stay as they are. Edges
+#            count, not hit counts (-use_counters=0): that keeps every edge the run
+#            reached with a fifth of the files
 #   -o DIR   where the working corpora, logs and crash files go (default
 #            build/fuzz-lf/run); tools/fuzz_report.sh DIR prints the table again
 #
@@ -27,23 +29,22 @@ while getopts "j:mo:" opt; do
     j) jobs=$OPTARG ;;
     m) merge=1 ;;
     o) out=$OPTARG ;;
-    *) sed -n '8,13p' "$0" >&2; exit 2 ;;
+    *) sed -n '8,16p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
-  sed -n '8,13p' "$0" >&2
+  sed -n '8,16p' "$0" >&2
   exit 2
 fi
 seconds=$1
 shift
 
 cxx=$(command -v clang++-14 || command -v clang++)
-cc=$(command -v clang-14 || command -v clang)
 build=build/fuzz-lf
 if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
+    -DCMAKE_CXX_COMPILER="$cxx" \
     -DLANGUAGE_FUZZ_LIBFUZZER=ON -DLANGUAGE_SANITIZE=address,undefined \
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DLANGUAGE_BUILD_TESTS=OFF -DLANGUAGE_BUILD_BENCH=OFF >/dev/null
@@ -91,7 +92,7 @@ wait
 if [[ $merge -eq 1 ]]; then
   for t in "${targets[@]}"; do
     mkdir -p fuzz/corpus/"$t"
-    "$build/fuzz/$t" -merge=1 -timeout=1 -rss_limit_mb=2048 fuzz/corpus/"$t" "$out/$t/corpus" \
+    "$build/fuzz/$t" -merge=1 -use_counters=0 -timeout=1 -rss_limit_mb=2048 fuzz/corpus/"$t" "$out/$t/corpus" \
       >"$out/$t/merge.log" 2>&1 || echo "merge of $t failed: see $out/$t/merge.log" >&2
   done
 fi

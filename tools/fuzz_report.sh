@@ -28,8 +28,11 @@ for dir in "$out"/*/; do
   for f in "$dir"/artifacts/*; do
     [[ -e $f ]] && findings+="${findings:+, }$(basename "$f")"
   done
-  rc=$(cat "$dir/rc" 2>/dev/null || echo "?")
-  if [[ $rc != 0 && -z $findings ]]; then findings="exit status $rc, see $log"; fi
+  if [[ ! -f $dir/rc ]]; then
+    findings+="${findings:+, }still running"
+  elif [[ $(cat "$dir/rc") != 0 && -z $findings ]]; then
+    findings="exit status $(cat "$dir/rc"), see $log"
+  fi
   [[ -n $findings ]] && bad=1
   total=$((total + ${runs:-0}))
   printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$t" "${runs:-?}" "${speed:-?}" "${cov:-?}" \

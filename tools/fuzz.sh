@@ -40,7 +40,10 @@ fi
 seconds=$1
 shift
 
-cxx=$(command -v clang++-14 || command -v clang++)
+if ! cxx=$(command -v clang++-14 || command -v clang++); then
+  echo "fuzz.sh: needs clang++ (14) with libFuzzer (tools/bootstrap.sh installs it)" >&2
+  exit 2
+fi
 build=build/fuzz-lf
 if [[ ! -f $build/CMakeCache.txt ]]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -58,8 +61,14 @@ else
   for f in fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
 fi
 
+# The run folder is emptied first: refuse a folder that is not one (a typo in -o).
+if [[ -d $out && -n $(ls -A "$out") && ! -f $out/.fuzz-run ]]; then
+  echo "fuzz.sh: $out is not empty and holds no earlier run; choose another -o" >&2
+  exit 2
+fi
 rm -rf "$out"
 mkdir -p "$out"
+touch "$out/.fuzz-run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 

@@ -11,3 +11,4 @@ for preset in dev asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+bash tools/fuzz.sh 15  # every libFuzzer target for 15 s, nproc at a time

@@ -101,15 +101,14 @@ const std::vector<CodeCase>& Cases() {
       {"empty function name", FunctionRow("\tf_g\tint8\tint8\t"), 3100, 4},
       {"function name breaking the rule", FunctionRow("g-h\tf_g\tint8\tint8\t"), 3101, 4},
       {"empty function identifier", FunctionRow("g\t\tint8\tint8\t"), 3110, 4},
-      {"function identifier twice",
-       FunctionRow("g\tf_g\tint8\tint8\t\nh\tf_g\tint8\tint8\t"), 3111, 5},
+      {"function identifier twice", FunctionRow("g\tf_g\tint8\tint8\t\nh\tf_g\tint8\tint8\t"), 3111,
+       5},
       {"unknown parameter type", FunctionRow("g\tf_g\tint8,text\tint8\t"), 3120, 4},
       {"function declared twice",
        FunctionRow("g\tf_g\tint8, int16\tint8\t\ng\tf_h\tint8,int16\tbool\t"), 3121, 5},
       {"empty result type", FunctionRow("g\tf_g\tint8\t\t"), 3130, 4},
       {"unknown result type", FunctionRow("g\tf_g\tint8\tnumber\t"), 3131, 4},
-      {"too few parameter descriptions", FunctionRow("g\tf_g\tint8,int8\tint8\t{1, 2}"), 3038,
-       4},
+      {"too few parameter descriptions", FunctionRow("g\tf_g\tint8,int8\tint8\t{1, 2}"), 3038, 4},
       {"fault in a parameter description", FunctionRow("g\tf_g\tint8\tint8\t[9, 1]"), 3044, 4},
       // Lexing and parsing.
       {"unmatched double quote", Statement("s = \"open !"), 3700, 16},
@@ -176,12 +175,11 @@ TEST(LangtoolCheckCodes, JsonCarriesTheSameCodes) {
     for (const std::string& line : Lines(outcome.out)) {
       EXPECT_EQ(line.rfind("{\"file\":\"<stdin>\",\"row\":", 0), 0u) << line;
       EXPECT_EQ(line.back(), '}') << line;
-      for (const char* field : {"\"pos\":", "\"level\":", "\"module\":", "\"code\":",
-                                "\"message\":", "\"keywords\":{"})
+      for (const char* field :
+           {"\"pos\":", "\"level\":", "\"module\":", "\"code\":", "\"message\":", "\"keywords\":{"})
         EXPECT_NE(line.find(field), std::string::npos) << field << " in " << line;
-      found = found ||
-              (line.find("\"row\":" + std::to_string(c.row) + ",") != std::string::npos &&
-               line.find("\"code\":" + std::to_string(c.code) + ",") != std::string::npos);
+      found = found || (line.find("\"row\":" + std::to_string(c.row) + ",") != std::string::npos &&
+                        line.find("\"code\":" + std::to_string(c.code) + ",") != std::string::npos);
     }
     EXPECT_TRUE(found) << outcome.out;
   }

@@ -34,22 +34,28 @@ TEST(LangtoolCommands, ValueAndFunctionDescriptions) {
     std::string out;
   };
   const std::vector<Case> cases = {
-      {{"valdes", "int32", "[0, 100)"}, 0,
+      {{"valdes", "int32", "[0, 100)"},
+       0,
        "kind: 2 (range)\nleft inclusive: yes\nright inclusive: no\nitem 1: 0\nitem 2: 100\n"},
-      {{"valdes", "int8", "{low = 1, high = 2}"}, 0,
+      {{"valdes", "int8", "{low = 1, high = 2}"},
+       0,
        "kind: 1 (aliased enumeration)\nleft inclusive: yes\nright inclusive: yes\n"
        "item 1: low = 1\nitem 2: high = 2\n"},
       {{"valdes", "int8", ""}, 0, "kind: 255 (no restriction)\n"},
-      {{"valdes", "int32", "[5, 1]"}, 1,
+      {{"valdes", "int32", "[5, 1]"},
+       1,
        "valdes:1:1: error: 3044 值描述的起始值不能大于结束值 (值描述: [5, 1])\n"},
-      {{"valdes", "bool", "{1}"}, 1,
+      {{"valdes", "bool", "{1}"},
+       1,
        "valdes:1:1: error: 3043 值描述的数据类型,不支持字符串或布尔类型 (值描述: {1})\n"},
-      {{"funcdes", "int32,int32", "{1, 2};"}, 0,
+      {{"funcdes", "int32,int32", "{1, 2};"},
+       0,
        "parameter 1 (int32):\n  kind: 0 (enumeration)\n  left inclusive: yes\n"
        "  right inclusive: yes\n  item 1: 1\n  item 2: 2\n"
        "parameter 2 (int32):\n  kind: 255 (no restriction)\n"},
       {{"funcdes", "", ""}, 0, "no parameter descriptions\n"},
-      {{"funcdes", "int8,int8", "{1}"}, 1,
+      {{"funcdes", "int8,int8", "{1}"},
+       1,
        "funcdes:1:1: error: 3038 参数值描述的个数与函数参数列表个数不一致 (值描述: {1})\n"},
   };
   for (const Case& c : cases) {
@@ -102,7 +108,8 @@ TEST(LangtoolCommands, Errors) {
   EXPECT_EQ(lines.size(), 100u);
   EXPECT_EQ(lines.front(), "3000 变量名为空");
   EXPECT_EQ(lines.back(), "6003 未识别的token类型");
-  EXPECT_EQ(RunTool({"errors", "3700", "3003"}).out, "3700 找不到匹配的双引号\n3003 (no such code)\n");
+  EXPECT_EQ(RunTool({"errors", "3700", "3003"}).out,
+            "3700 找不到匹配的双引号\n3003 (no such code)\n");
   EXPECT_EQ(RunTool({"errors", "3700", "3003"}).status, 1);
   EXPECT_EQ(RunTool({"errors", "x1"}).status, 2);
 }

@@ -24,8 +24,8 @@ struct Outcome {
 inline std::string TempPath(const char* tag) {
   static int counter = 0;
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir != nullptr ? dir : "/tmp") + "/langtool_test_" +
-         std::to_string(getpid()) + "_" + std::to_string(++counter) + "_" + tag;
+  return std::string(dir != nullptr ? dir : "/tmp") + "/langtool_test_" + std::to_string(getpid()) +
+         "_" + std::to_string(++counter) + "_" + tag;
 }
 
 inline std::string Slurp(const std::string& path) {

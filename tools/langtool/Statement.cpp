@@ -228,7 +228,13 @@ class Parser {
         frames_.pop_back();
         CSyntaxTreeNode* inner = operands_.back();
         if (frame.kind == Frame::Kind::Paren) {
-          inner->AddBracket(Bracket(*frame.lexeme, row_), true);
+          // Only the outermost pair is kept: it bounds the span as well as all of them
+          // would, and a node with one pair per level of ((((x)))) would make every
+          // further AddBracket scan the whole list.
+          std::vector<CSyntaxTreeNode*>& brackets = inner->GetBrackets();
+          for (CSyntaxTreeNode* bracket : brackets) delete bracket;
+          brackets.clear();
+          inner->AddBracket(Bracket(*frame.lexeme, row_), false);
           inner->AddBracket(Bracket(lexeme, row_), false);
         } else {
           operands_.pop_back();

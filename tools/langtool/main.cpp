@@ -1,6 +1,7 @@
 // langtool: checks rule files and inspects what liblanguage makes of rule-language texts.
 // The command line only; the work is done by the front end (Frontend.h).
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -221,8 +222,14 @@ int main(int argc, char** argv) {
     std::string bytes;
     if (!ReadInput(input, bytes)) return kUsage;
     unsigned char digest[20] = {};
-    if (!LanugageV4::CCommonMethod::SHA1(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                         bytes.size(), digest)) {
+    // The library refuses an empty input; its digest is a known constant.
+    static const unsigned char kEmptyDigest[20] = {0xda, 0x39, 0xa3, 0xee, 0x5e, 0x6b, 0x4b,
+                                                   0x0d, 0x32, 0x55, 0xbf, 0xef, 0x95, 0x60,
+                                                   0x18, 0x90, 0xaf, 0xd8, 0x07, 0x09};
+    if (bytes.empty()) {
+      std::copy(kEmptyDigest, kEmptyDigest + 20, digest);
+    } else if (!LanugageV4::CCommonMethod::SHA1(
+                   reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest)) {
       std::fprintf(stderr, "langtool sha1: the digest failed\n");
       return 1;
     }

@@ -134,13 +134,15 @@ struct SectionState {
   int rows = 0;
 };
 
+// What the checks know of a checked subtree. The texts point into the tree's tokens or
+// the declarations, both alive while a statement is checked.
 struct Info {
   DataType type = DataType::Unknow;
   bool poisoned = false;  // a fault below was reported already
   const Symbol* variable = nullptr;
-  std::string variableName;
+  const std::string* variableName = nullptr;
   bool literal = false;
-  std::string literalText;
+  const std::string* literalText = nullptr;
 };
 
 class Checker {
@@ -491,15 +493,17 @@ class Checker {
     for (const Alias& alias : aliases_) {
       if (symbols_.count(alias.alias) != 0) Error(3045, alias.row, alias.pos, "alias", alias.alias);
       aliasValues_.emplace(alias.alias, alias.value);
+      ownAliases_.emplace(alias.variable + '\n' + alias.alias, alias.value);
     }
   }
 
   // The value an alias stands for next to `variable`: that variable's own alias first,
   // then the first variable that declares it.
   const std::string* AliasValue(const std::string& alias, const std::string& variable) const {
-    if (!variable.empty())
-      for (const Alias& entry : aliases_)
-        if (entry.variable == variable && entry.alias == alias) return &entry.value;
+    if (!variable.empty()) {
+      const auto own = ownAliases_.find(variable + '\n' + alias);
+      if (own != ownAliases_.end()) return &own->second;
+    }
     const auto found = aliasValues_.find(alias);
     return found == aliasValues_.end() ? nullptr : &found->second;
   }
@@ -507,7 +511,7 @@ class Checker {
   void CheckStatement(int32_t row, const std::string& text) {
     Explanation explanation;
     explanation.row = row;
-    explanation.statement = Trimmed(text);
+    if (explain_) explanation.statement = Trimmed(text);
     std::vector<Lexeme> lexemes;
     CSyntaxTreeNode* root = nullptr;
     if (Lex(text, row, operators_, logger_, lexemes))
@@ -551,14 +555,14 @@ class Checker {
     return parent->GetChilds()[0] == node ? parent->GetChilds()[1] : parent->GetChilds()[0];
   }
 
+  // In post-order the infos of a node's children are the last entries of the stack.
   void Analyse(CSyntaxTreeNode* root) {
-    const std::vector<CSyntaxTreeNode*> order = PostOrder(root);
-    std::unordered_map<const CSyntaxTreeNode*, Info> infos;
-    infos.reserve(order.size());
-    for (CSyntaxTreeNode* node : order) {
+    std::vector<Info> stack;
+    for (CSyntaxTreeNode* node : PostOrder(root)) {
+      const size_t children = node->GetChilds().size();
+      const Info* below = stack.data() + stack.size() - children;
       Info info;
       CToken* token = node->GetToken();
-      const std::string& value = token->GetTokenValue();
       switch (token->GetTokenType()) {
         case TokenTypeE::Identifier:
           info = Name(node);
@@ -566,17 +570,18 @@ class Checker {
         case TokenTypeE::Literal:
           info.type = node->GetReturnType();
           info.literal = true;
-          info.literalText = value;
+          info.literalText = &token->GetTokenValue();
           break;
         case TokenTypeE::Function:
-          info = Call(node, infos);
+          info = Call(node, below);
           break;
         default:
-          info = Operator(node, infos.at(node->GetChilds()[0]), infos.at(node->GetChilds()[1]));
+          info = Operator(node, below[0], below[1]);
           break;
       }
       node->SetReturnType(info.type);
-      infos.emplace(node, std::move(info));
+      stack.resize(stack.size() - children);
+      stack.push_back(info);
     }
   }
 
@@ -591,7 +596,7 @@ class Checker {
       info.poisoned = symbol.broken;
       if (!symbol.isConstant) {
         info.variable = &symbol;
-        info.variableName = name;
+        info.variableName = &name;
       }
       token->SetTokenID(symbol.id);
       return info;
@@ -611,7 +616,7 @@ class Checker {
       node->SetReturnData(data);
       info.type = type;
       info.literal = true;
-      info.literalText = *aliasValue;
+      info.literalText = aliasValue;
       return info;
     }
     Log(CompileLogLevel::Error, 4100, CompileModule::SemanticAnalyzer, token->GetRowNo(),
@@ -622,21 +627,20 @@ class Checker {
 
   void Outside(const Info& variable, const Info& literal, const CSyntaxTreeNode* at) {
     if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
-    if (variable.variable->admitted.Admits(literal.literalText)) return;
+    if (variable.variable->admitted.Admits(*literal.literalText)) return;
     Log(CompileLogLevel::Error, 3040, CompileModule::SemanticAnalyzer, at->GetToken()->GetRowNo(),
         at->GetToken()->GetPos(),
-        {{"value", Cut(literal.literalText)}, {"variable", variable.variableName}});
+        {{"value", Cut(*literal.literalText)}, {"variable", *variable.variableName}});
   }
 
-  Info Call(CSyntaxTreeNode* node, const std::unordered_map<const CSyntaxTreeNode*, Info>& infos) {
+  Info Call(CSyntaxTreeNode* node, const Info* arguments) {
     Info info;
     CToken* token = node->GetToken();
     const std::string& name = token->GetTokenValue();
     std::vector<DataType> args;
-    for (CSyntaxTreeNode* child : node->GetChilds()) {
-      const Info& arg = infos.at(child);
-      if (arg.poisoned) info.poisoned = true;
-      args.push_back(arg.type);
+    for (size_t i = 0; i < node->GetChilds().size(); ++i) {
+      if (arguments[i].poisoned) info.poisoned = true;
+      args.push_back(arguments[i].type);
     }
     if (info.poisoned) return info;
     const auto found = byName_.find(name);
@@ -667,12 +671,12 @@ class Checker {
       return info;
     }
     for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
-      const Info& arg = infos.at(node->GetChilds()[i]);
-      if (arg.literal && !best->admitted[i].Admits(arg.literalText))
+      const Info& arg = arguments[i];
+      if (arg.literal && !best->admitted[i].Admits(*arg.literalText))
         Log(CompileLogLevel::Error, 3040, CompileModule::SemanticAnalyzer,
             node->GetChilds()[i]->GetToken()->GetRowNo(),
             node->GetChilds()[i]->GetToken()->GetPos(),
-            {{"value", Cut(arg.literalText)}, {"function", name}});
+            {{"value", Cut(*arg.literalText)}, {"function", name}});
     }
     try {
       CCommonMethod::InterFuncAnalyzer(node, {best->function});
@@ -697,29 +701,31 @@ class Checker {
       info.poisoned = true;
       return info;
     }
-    const std::string leftType = CCommonMethod::dataTypeToString(left.type);
-    const std::string rightType = CCommonMethod::dataTypeToString(right.type);
-    const KeyMap types = {{"left", leftType}, {"operator", op}, {"right", rightType}};
+    auto types = [&] {
+      return KeyMap{{"left", CCommonMethod::dataTypeToString(left.type)},
+                    {"operator", op},
+                    {"right", CCommonMethod::dataTypeToString(right.type)}};
+    };
     const int32_t row = token->GetRowNo();
     const int32_t pos = token->GetPos();
     CSyntaxTreeNode* rightNode = node->GetChilds()[1];
     if (arithmetic) {
       if (!CCommonMethod::CheckRelationOperatorDataType2(left.type, right.type)) {
-        Log(CompileLogLevel::Error, 4201, CompileModule::SemanticAnalyzer, row, pos, types);
+        Log(CompileLogLevel::Error, 4201, CompileModule::SemanticAnalyzer, row, pos, types());
         info.poisoned = true;
         return info;
       }
       if (op == "/" && right.literal && rightNode->GetBasicData() != nullptr &&
           CCommonMethod::coverBasicDataDoubleData(rightNode->GetBasicData()) == 0.0)
         Log(CompileLogLevel::Error, 4200, CompileModule::SemanticAnalyzer, row, pos,
-            {{"divisor", Cut(right.literalText)}});
+            {{"divisor", Cut(*right.literalText)}});
       info.type = std::max(left.type, right.type);
       return info;
     }
     if (relational) {
       info.type = DataType::Bool;
       if (!CCommonMethod::CheckRelationOperatorDataType(left.type, right.type)) {
-        Log(CompileLogLevel::Error, 4300, CompileModule::SemanticAnalyzer, row, pos, types);
+        Log(CompileLogLevel::Error, 4300, CompileModule::SemanticAnalyzer, row, pos, types());
         info.poisoned = true;
         return info;
       }
@@ -731,7 +737,7 @@ class Checker {
       info.type = DataType::Bool;
       if (!CCommonMethod::CheckBool8Compatibility(left.type) ||
           !CCommonMethod::CheckBool8Compatibility(right.type)) {
-        Log(CompileLogLevel::Error, 4400, CompileModule::SemanticAnalyzer, row, pos, types);
+        Log(CompileLogLevel::Error, 4400, CompileModule::SemanticAnalyzer, row, pos, types());
         info.poisoned = true;
       }
       return info;
@@ -745,15 +751,18 @@ class Checker {
       return info;
     }
     info.type = left.type;
+    auto assignment = [&] {
+      return KeyMap{{"left", CCommonMethod::dataTypeToString(left.type)},
+                    {"right", CCommonMethod::dataTypeToString(right.type)},
+                    {"variable", Cut(target)}};
+    };
     if (!CCommonMethod::CheckDataTypeCompatibility(left.type, right.type)) {
-      Log(CompileLogLevel::Error, 4501, CompileModule::SemanticAnalyzer, row, pos,
-          {{"left", leftType}, {"right", rightType}, {"variable", Cut(target)}});
+      Log(CompileLogLevel::Error, 4501, CompileModule::SemanticAnalyzer, row, pos, assignment());
       return info;
     }
     if ((left.type == DataType::Float && right.type == DataType::Int32) ||
         (left.type == DataType::Double && right.type == DataType::Int64))
-      Log(CompileLogLevel::Warning, 4502, CompileModule::SemanticAnalyzer, row, pos,
-          {{"left", leftType}, {"right", rightType}, {"variable", Cut(target)}});
+      Log(CompileLogLevel::Warning, 4502, CompileModule::SemanticAnalyzer, row, pos, assignment());
     Outside(left, right, rightNode);
     return info;
   }
@@ -847,6 +856,7 @@ class Checker {
   std::unordered_map<std::string, std::vector<Overload>> byName_;
   std::vector<Alias> aliases_;
   std::unordered_map<std::string, std::string> aliasValues_;
+  std::unordered_map<std::string, std::string> ownAliases_;  // variable \n alias -> value
 };
 
 void Order(CheckReport& report) {

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/bootstrap.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target langtool >/dev/null
+cmake --build --preset release -j "$(nproc)" >/dev/null
 tool=build/release/tools/langtool/langtool
 if [ $# -gt 0 ]; then
   exec "$tool" "$@"

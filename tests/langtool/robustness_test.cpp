@@ -49,14 +49,18 @@ TEST(LangtoolRobustness, BinaryJunk) {
 
 TEST(LangtoolRobustness, HundredMegabyteLine) {
   const std::string line(100u << 20, 'a');
-  for (const std::string& file :
-       {kHead + "x = " + line + " !\n", "[variables]\n" + line + "\n[statements]\nx = 1 !\n"}) {
-    const auto outcome = RunTool({"check", "-"}, file);
+  struct Case {
+    std::string file;
+    std::string expected;
+  };
+  for (const Case& c : {
+           Case{kHead + "x = " + line + " !\n", "<stdin>:5:1: error: 5001 "},
+           Case{"[variables]\n" + line + "\n[statements]\nx = 1 !\n", "<stdin>:2:1: error: 3500 "},
+       }) {
+    const auto outcome = RunTool({"check", "-"}, c.file);
     EXPECT_EQ(outcome.status, 1);
     ExpectDiagnosticLines(outcome.out);
-    EXPECT_TRUE(outcome.out.find(":5:1: error: 5001 ") != std::string::npos ||
-                outcome.out.find(":2:1: error: 3500 ") != std::string::npos)
-        << outcome.out.substr(0, 400);
+    EXPECT_EQ(outcome.out.rfind(c.expected, 0), 0u) << outcome.out.substr(0, 400);
   }
   // A comment line of that size is simply skipped.
   EXPECT_EQ(RunTool({"check", "-"}, "#" + line + "\n" + kHead + "x = 1 !\n").status, 0);

@@ -174,6 +174,7 @@ class Checker {
       if (length > 0 && text[from] == '#') continue;
       if (length > kMaxLineBytes) {
         content = true;
+        if (section == Section::Statements) ++states[static_cast<int>(Section::Statements)].rows;
         Log(CompileLogLevel::Error, section == Section::Statements ? 5001 : 3500,
             section == Section::Statements ? CompileModule::Parser : CompileModule::PreCompile, row,
             1, {{"length", std::to_string(length)}});
@@ -184,6 +185,7 @@ class Checker {
       if (Trimmed(line).empty()) continue;
       content = true;
       if (!IsUtf8(line)) {
+        if (section == Section::Statements) ++states[static_cast<int>(Section::Statements)].rows;
         Log(CompileLogLevel::Error, 3500, CompileModule::PreCompile, row, 1,
             {{"line", Printable(Trimmed(line)).substr(0, 60)}});
         continue;
@@ -238,7 +240,7 @@ class Checker {
     if (!seen[static_cast<int>(Section::Statements)]) {
       Log(CompileLogLevel::Error, 3301, CompileModule::LanguageData, 1, 1,
           {{"section", "[statements]"}});
-    } else if (statements.empty()) {
+    } else if (states[static_cast<int>(Section::Statements)].rows == 0) {
       Log(CompileLogLevel::Error, 3300, CompileModule::LanguageData,
           states[static_cast<int>(Section::Statements)].headerRow, 1,
           {{"section", "[statements]"}});

@@ -526,10 +526,13 @@ class Checker {
     if (explain_) report_.explanations.push_back(std::move(explanation));
   }
 
-  // Post-order without recursion: trees may be as deep as the statement is long.
-  static std::vector<CSyntaxTreeNode*> PostOrder(CSyntaxTreeNode* root) {
-    std::vector<CSyntaxTreeNode*> order;
-    std::vector<std::pair<CSyntaxTreeNode*, size_t>> stack{{root, 0}};
+  // Post-order without recursion: trees may be as deep as the statement is long. The
+  // buffers are kept between statements.
+  const std::vector<CSyntaxTreeNode*>& PostOrder(CSyntaxTreeNode* root) {
+    std::vector<CSyntaxTreeNode*>& order = order_;
+    std::vector<std::pair<CSyntaxTreeNode*, size_t>>& stack = walk_;
+    order.clear();
+    stack.assign(1, {root, 0});
     while (!stack.empty()) {
       auto& [node, next] = stack.back();
       if (next < node->GetChilds().size()) {
@@ -559,7 +562,8 @@ class Checker {
 
   // In post-order the infos of a node's children are the last entries of the stack.
   void Analyse(CSyntaxTreeNode* root) {
-    std::vector<Info> stack;
+    std::vector<Info>& stack = infos_;
+    stack.clear();
     for (CSyntaxTreeNode* node : PostOrder(root)) {
       const size_t children = node->GetChilds().size();
       const Info* below = stack.data() + stack.size() - children;
@@ -780,7 +784,7 @@ class Checker {
   }
 
   // Terms of the condition once && is distributed over ||, saturating at the cap.
-  uint64_t Terms(CSyntaxTreeNode* condition) const {
+  uint64_t Terms(CSyntaxTreeNode* condition) {
     const int andPriority = operators_.GetOperator("&&")->GetPriority();
     std::unordered_map<const CSyntaxTreeNode*, uint64_t> terms;
     const uint64_t cap = kMaxDistributedTerms + 1;
@@ -858,7 +862,10 @@ class Checker {
   std::unordered_map<std::string, std::vector<Overload>> byName_;
   std::vector<Alias> aliases_;
   std::unordered_map<std::string, std::string> aliasValues_;
-  std::unordered_map<std::string, std::string> ownAliases_;  // variable \n alias -> value
+  std::unordered_map<std::string, std::string> ownAliases_;
+  std::vector<CSyntaxTreeNode*> order_;
+  std::vector<std::pair<CSyntaxTreeNode*, size_t>> walk_;
+  std::vector<Info> infos_;  // variable \n alias -> value
 };
 
 void Order(CheckReport& report) {

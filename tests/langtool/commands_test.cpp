@@ -96,6 +96,27 @@ TEST(LangtoolCommands, Expr) {
   EXPECT_NE(out.find("  condition: a  &&  b  ||  c\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  distributed: a  &&  b  ||  a  &&  c\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  part 1: a  &&  b\n  part 2: a  &&  c\n"), std::string::npos) << out;
+  // Calls, with and without arguments, render their arguments in parentheses; the span
+  // reaches the closing parenthesis of the last call.
+  const auto calls = RunTool({"expr", "x = now() + f((a), b * (c)) !"});
+  EXPECT_EQ(calls.status, 0);
+  EXPECT_NE(calls.out.find("  in order: x  =  now  (  )  +  f  (  a  ,  b  *  c  )\n"),
+            std::string::npos)
+      << calls.out;
+  EXPECT_NE(calls.out.find("  span: 1..27\n"), std::string::npos) << calls.out;
+  struct Fault {
+    const char* statement;
+    const char* line;
+  };
+  for (const Fault& fault :
+       {Fault{"x = f(,) !", "expr:1:7: error: 3801 "}, Fault{"x = f(a !", "expr:1:6: error: 3801 "},
+        Fault{"x = () !", "expr:1:6: error: 3801 "},
+        Fault{"x = 1 ! !", "expr:1:9: error: 3801 "}}) {
+    SCOPED_TRACE(fault.statement);
+    const auto outcome = RunTool({"expr", fault.statement});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.out.find(fault.line), std::string::npos) << outcome.out;
+  }
   const auto bad = RunTool({"expr", "a + !"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.out.find("expr:1:5: error: 3801 "), std::string::npos) << bad.out;

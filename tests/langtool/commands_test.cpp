@@ -199,6 +199,21 @@ TEST(LangtoolCommands, SampleRuleFile) {
   for (const char* code : {" 3001 ", " 3211 ", " 4502 ", " 3040 ", " 4501 ", " 4200 ", " 4100 ",
                            " 4000 ", " 4500 ", " 3801 "})
     EXPECT_NE(outcome.out.find(code), std::string::npos) << code;
+  // In JSON each explanation is an object of its own line, before the row's diagnostics.
+  const auto json = RunTool({"check", "--format", "json", "--explain", sample});
+  EXPECT_EQ(json.status, 1);
+  size_t explained = 0;
+  for (const std::string& line : Lines(json.out)) {
+    EXPECT_EQ(line.front(), '{');
+    EXPECT_EQ(line.back(), '}');
+    explained += line.find(",\"explain\":{\"statement\":") != std::string::npos;
+  }
+  EXPECT_EQ(explained, 10u);  // one per statement
+  EXPECT_NE(json.out.find("\"parts\":[\"speed  >  LIMIT  &&  door  ==  1\","), std::string::npos);
+  EXPECT_NE(json.out.find("\"statement\":\"speed = (speed + 1 !\",\"parsed\":false}}\n"
+                          "{\"file\":"),
+            std::string::npos)
+      << json.out;
   // The same file read through standard input gives the same report under another name.
   const auto piped = RunTool({"check", "-"}, Slurp(sample));
   const auto named = RunTool({"check", sample});

@@ -1,9 +1,12 @@
 // The commands other than check, the command line itself, and the sample rule file.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "CommonMethod.h"
+#include "Frontend.h"
 #include "run_tool.h"
 
 namespace {
@@ -219,6 +222,31 @@ TEST(LangtoolCommands, SampleRuleFile) {
   const auto named = RunTool({"check", sample});
   EXPECT_EQ(piped.status, 1);
   EXPECT_EQ(Lines(piped.out).size(), Lines(named.out).size());
+}
+
+}  // namespace
+
+namespace {
+
+// `name` says which rule refuses a name; its matchers must account for every name that
+// the library's naming rule refuses, and refuse nothing that rule accepts (apart from
+// the blanks, control bytes and bars the checker adds).
+TEST(LangtoolNameRules, EveryRefusalNamesItsRule) {
+  const std::vector<std::string> pieces = {"n", "u", "l", "0", "7", "-", ".", "t",  "R", "U",
+                                           "e", "F", "a", "L", "s", "|", "x", "速", "=", "_"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 20000; ++round) {
+    std::string name;
+    const int length = static_cast<int>(random() % 8);
+    for (int i = 0; i < length; ++i) name += pieces[random() % pieces.size()];
+    SCOPED_TRACE(name);
+    const std::string fault = langtool::NameFault(name);
+    if (LanugageV4::CCommonMethod::isRegex(name)) {
+      EXPECT_EQ(fault.rfind("rule ", 0), 0u) << fault;
+    } else if (name.find('|') == std::string::npos) {
+      EXPECT_EQ(fault, "");
+    }
+  }
 }
 
 }  // namespace

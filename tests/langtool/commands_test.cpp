@@ -147,7 +147,13 @@ TEST(LangtoolCommands, Base64AndSha1) {
   EXPECT_EQ(decoded.status, 0);
   EXPECT_EQ(decoded.out, bytes);
   EXPECT_EQ(RunTool({"base64", "encode"}, "hello").out, "aGVsbG8=\n");
-  EXPECT_EQ(RunTool({"base64", "decode"}, "not base64!").status, 1);
+  for (const char* text : {"not base64!", "aGk=aGk=", "aGVsb", "aGVsbG8===", "aGk"}) {
+    SCOPED_TRACE(text);
+    const auto refused = RunTool({"base64", "decode"}, text);
+    EXPECT_EQ(refused.status, std::string(text) == "aGk" ? 0 : 1);
+  }
+  EXPECT_EQ(RunTool({"base64", "decode"}, "aGk").out, "hi");
+  EXPECT_EQ(RunTool({"base64", "decode"}, "aGVs\nbG8=\n").out, "hello");
   EXPECT_EQ(RunTool({"base64", "sideways"}).status, 2);
   EXPECT_EQ(RunTool({"sha1"}, "abc").out, "a9993e364706816aba3e25717850c26c9cd0d89d  -\n");
   EXPECT_EQ(RunTool({"sha1"}, "").out, "da39a3ee5e6b4b0d3255bfef95601890afd80709  -\n");

@@ -206,14 +206,26 @@ int main(int argc, char** argv) {
       const std::vector<unsigned char> data(bytes.begin(), bytes.end());
       return Emit(0, LanugageV4::CCommonMethod::ToBase64String(data) + "\n");
     }
+    // The library stops decoding at the first character outside the alphabet, padding
+    // included, so text after it would be dropped without a word: refuse such input.
     std::string clean;
+    size_t padding = 0;
+    bool wellFormed = true;
     for (char c : bytes) {
       if (c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
-      if (!LanugageV4::CCommonMethod::IsBase64(static_cast<unsigned char>(c)) && c != '=') {
-        std::fprintf(stderr, "langtool base64: not Base64 text\n");
-        return 1;
+      if (c == '=') {
+        ++padding;
+      } else if (padding > 0 ||
+                 !LanugageV4::CCommonMethod::IsBase64(static_cast<unsigned char>(c))) {
+        wellFormed = false;
       }
       clean += c;
+    }
+    const size_t characters = clean.size() - padding;
+    if (!wellFormed || padding > 2 || characters % 4 == 1 ||
+        (padding > 0 && clean.size() % 4 != 0)) {
+      std::fprintf(stderr, "langtool base64: not Base64 text\n");
+      return 1;
     }
     const std::vector<unsigned char> data = LanugageV4::CCommonMethod::FromBase64String(clean);
     return Emit(0, std::string(data.begin(), data.end()));

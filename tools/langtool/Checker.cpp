@@ -187,7 +187,7 @@ class Checker {
       if (!IsUtf8(line)) {
         if (section == Section::Statements) ++states[static_cast<int>(Section::Statements)].rows;
         Log(CompileLogLevel::Error, 3500, CompileModule::PreCompile, row, 1,
-            {{"line", Printable(Trimmed(line)).substr(0, 60)}});
+            {{"line", Cut(Printable(Trimmed(line)))}});
         continue;
       }
       const std::string trimmed = Trimmed(line);

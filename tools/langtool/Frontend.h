@@ -69,7 +69,7 @@ struct CheckOptions {
 CheckReport CheckRules(const std::string& text, const CheckOptions& options = {});
 
 // Parses one statement (without declarations: every name is taken as declared and no
-// types are checked) and explains it. Lexing and syntax faults land in `report`.
+// types are checked) and explains it; lexing and syntax faults are its diagnostics.
 CheckReport ExplainStatement(const std::string& statement);
 
 enum class Format { Text, Json };

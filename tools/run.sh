@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Builds the library in release mode and runs its main job: the literal report of
-# the example program over its default list of literals (or over the arguments).
+# Builds the library and langtool in release mode and runs the main job: langtool checks
+# the sample rule file examples/rules/sample.rules and explains each statement. The
+# sample holds faults on purpose, so its expected exit status 1 counts as success here.
+# With arguments, runs langtool with them instead (e.g. tools/run.sh check my.rules) and
+# passes its exit status on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/bootstrap.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" >/dev/null
-exec build/release/examples/literal_report "$@"
+tool=build/release/tools/langtool/langtool
+if [ $# -gt 0 ]; then
+  exec "$tool" "$@"
+fi
+status=0
+"$tool" check --explain examples/rules/sample.rules || status=$?
+[ "$status" -le 1 ] || exit "$status"

@@ -1,0 +1,111 @@
+// langtool's front end on a generated rule file of 10^3 declarations and 10^5
+// statements (Langtool/check/lib), next to a baseline that only cuts the same text
+// into lines and blank-separated words (Langtool/check/base_split): the ratio is what
+// lexing, parsing, binding and checking cost over reading the text once. The target
+// is one check in at most a second.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Frontend.h"
+#include "alloc_counter.h"
+
+namespace {
+
+constexpr int kVariables = 700;
+constexpr int kConstants = 200;
+constexpr int kFunctions = 100;
+constexpr int kStatements = 100000;
+
+std::string RuleFile() {
+  std::string text = "[variables]\n";
+  for (int i = 0; i < kVariables; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 4) {
+      case 0:
+        text += "v" + n + "\tid_v" + n + "\tint32\t[0, 1000]\n";
+        break;
+      case 1:
+        text += "v" + n + "\tid_v" + n + "\tint8\t{off = 0, on = 1}\n";
+        break;
+      case 2:
+        text += "v" + n + "\tid_v" + n + "\tdouble\t\n";
+        break;
+      default:
+        text += "v" + n + "\tid_v" + n + "\tbool\t\n";
+        break;
+    }
+  }
+  text += "[constants]\n";
+  for (int i = 0; i < kConstants; ++i)
+    text += "C" + std::to_string(i) + "\tint32\t" + std::to_string(i * 3) + "\n";
+  text += "[functions]\n";
+  for (int i = 0; i < kFunctions; ++i) {
+    const std::string n = std::to_string(i);
+    text += "f" + n + "\tid_f" + n + "\tint32,int32\tint32\t[0, 100];\n";
+  }
+  text += "[statements]\n";
+  for (int i = 0; i < kStatements; ++i) {
+    // Variables of each kind: v4k int32, v4k+1 int8 with aliases, v4k+2 double, v4k+3 bool.
+    const int k = 4 * (i % (kVariables / 4));
+    const std::string a = "v" + std::to_string(k);
+    const std::string e = "v" + std::to_string(k + 1);
+    const std::string d = "v" + std::to_string(k + 2);
+    const std::string b = "v" + std::to_string(k + 3);
+    const std::string c = "C" + std::to_string(i % kConstants);
+    const std::string f = "f" + std::to_string(i % kFunctions);
+    switch (i % 3) {
+      case 0:
+        text += a + " > " + c + " && (" + e + " == on || " + b + ") ? " + a + " = " + f + "(" + a +
+                ", 7) ; " + e + " = off : " + d + " = " + d + " * 2.5 !\n";
+        break;
+      case 1:
+        text += d + " = (" + a + " + " + c + ") / 4 - " + d + " !\n";
+        break;
+      default:
+        text += b + " = " + a + " <= 500 || " + e + " != 1 !\n";
+        break;
+    }
+  }
+  return text;
+}
+
+const std::string& File() {
+  static const std::string file = RuleFile();
+  return file;
+}
+
+void BM_Check(benchmark::State& state) {
+  const std::string& file = File();
+  const uint64_t start = bench::AllocationCount();
+  for (auto _ : state) {
+    langtool::CheckReport report = langtool::CheckRules(file);
+    benchmark::DoNotOptimize(report.errors);
+    if (report.errors != 0) state.SkipWithError("the generated file should be clean");
+  }
+  bench::ReportAllocationsPerCall(state, start);
+  state.SetLabel("target <= 1 s per check");
+}
+BENCHMARK(BM_Check)->Name("Langtool/check/lib")->Unit(benchmark::kMillisecond);
+
+void BM_Split(benchmark::State& state) {
+  const std::string& file = File();
+  const uint64_t start = bench::AllocationCount();
+  for (auto _ : state) {
+    std::istringstream lines(file);
+    std::string line;
+    size_t words = 0;
+    while (std::getline(lines, line)) {
+      std::istringstream cut(line);
+      std::string word;
+      while (cut >> word) ++words;
+    }
+    benchmark::DoNotOptimize(words);
+  }
+  bench::ReportAllocationsPerCall(state, start);
+}
+BENCHMARK(BM_Split)->Name("Langtool/check/base_split")->Unit(benchmark::kMillisecond);
+
+}  // namespace

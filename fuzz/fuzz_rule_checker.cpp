@@ -1,0 +1,65 @@
+// langtool's front end on arbitrary rule files. The first byte chooses whether the rest
+// is the whole file or the statement table below fixed declarations (so that most
+// inputs reach the parser and the checks rather than stopping at the table layout).
+// Properties: no crash, no hang; every diagnostic carries a code of the error table;
+// the error count matches the diagnostics; the printed forms keep one diagnostic per
+// line; and a second check of the same text gives the same output.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "CommonMethod.h"
+#include "Frontend.h"
+#include "fuzz_input.h"
+
+namespace {
+
+const char kDeclarations[] =
+    "[variables]\n"
+    "x\tv_x\tint32\t[0, 100]\n"
+    "m\tv_m\tint8\t{low = 1, high = 2}\n"
+    "f\tv_f\tfloat\t\n"
+    "b\tv_b\tbool\t\n"
+    "s\tv_s\tstring\t\n"
+    "[constants]\n"
+    "K\tint32\t5\n"
+    "[functions]\n"
+    "add\tf_add\tint32,int32\tint32\t{1, 2};[0, 9]\n"
+    "[statements]\n";
+
+size_t CountLines(const std::string& text) {
+  size_t lines = 0;
+  for (char c : text) lines += c == '\n';
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string text = (data[0] & 1) ? std::string(kDeclarations) + rest : rest;
+  langtool::CheckOptions options;
+  options.explain = (data[0] & 2) != 0;
+
+  const langtool::CheckReport report = langtool::CheckRules(text, options);
+  int errors = 0;
+  for (const langtool::Diagnostic& diagnostic : report.diagnostics) {
+    FUZZ_CHECK(!LanugageV4::CCommonMethod::errorString(diagnostic.code).empty());
+    FUZZ_CHECK(diagnostic.message == LanugageV4::CCommonMethod::errorString(diagnostic.code));
+    FUZZ_CHECK(diagnostic.row >= 1);
+    errors += diagnostic.level == LanugageV4::CompileLogLevel::Error;
+  }
+  FUZZ_CHECK(errors == report.errors);
+
+  const std::string json = langtool::FormatReport("f", report, langtool::Format::Json);
+  FUZZ_CHECK(CountLines(json) == report.diagnostics.size() + report.explanations.size());
+  for (unsigned char c : json) FUZZ_CHECK(c >= 0x20 || c == '\n');
+  FUZZ_CHECK(langtool::IsUtf8(json));
+  const std::string plain = langtool::FormatReport("f", report, langtool::Format::Text);
+  if (!options.explain) FUZZ_CHECK(CountLines(plain) == report.diagnostics.size());
+
+  FUZZ_CHECK(langtool::FormatReport("f", langtool::CheckRules(text, options),
+                                    langtool::Format::Json) == json);
+  return 0;
+}

@@ -1,0 +1,359 @@
+// The inspection commands: literal, valdes, funcdes, name, errors.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "CommonMethod.h"
+#include "Frontend.h"
+#include "FuncDesObject.h"
+#include "Log.h"
+#include "StringUtil.h"
+#include "ValueDesObject.h"
+#include "Version.h"
+
+namespace langtool {
+
+namespace {
+
+using LanugageV4::CBasicData;
+using LanugageV4::CCommonMethod;
+using LanugageV4::CCompileLogInfo;
+using LanugageV4::CLanguageLogger;
+using LanugageV4::CompileLogLevel;
+using LanugageV4::CStringUtil;
+using LanugageV4::CValueDesObject;
+using LanugageV4::DataType;
+
+// ---- literal -------------------------------------------------------------------------
+
+const char* const kDefaultLiterals[] = {
+    "0",
+    "127",
+    "128",
+    "-129",
+    "40000",
+    "2147483648",
+    "-2147483649",
+    "9223372036854775807",
+    "9223372036854775808",
+    "0x7f",
+    "0xFF",
+    "0xFFFFFFFF",
+    "0xFFFFFFFFFFFFFFFF",
+    "1.5",
+    "0.1",
+    "3.14",
+    "1234567890123456789012345678901234567890.5",
+    "TRUE",
+    "false",
+    "\"hello\"",
+    "null",
+    "abc",
+    "1e5",
+    " 7",
+    "",
+};
+
+const DataType kNumericTypes[] = {DataType::Int8,  DataType::Int16, DataType::Int32,
+                                  DataType::Int64, DataType::Float, DataType::Double};
+
+// Long texts are cut for the table so one literal cannot push every column aside.
+constexpr size_t kMaxCell = 40;
+
+size_t Width(const std::string& text) {
+  size_t width = 0;
+  for (unsigned char c : text) width += (c & 0xC0) != 0x80;
+  return width;
+}
+
+// A table cell: escaped so each cell stays on its line, cut when long, and the empty
+// text named so it does not read as a missing cell.
+std::string TableCell(const std::string& text) {
+  if (text.empty()) return "(empty)";
+  const std::string cell = Printable(text);
+  if (Width(cell) <= kMaxCell) return cell;
+  size_t chars = 0;
+  size_t end = 0;
+  while (end < cell.size() && chars < kMaxCell - 3) {
+    ++end;
+    while (end < cell.size() && (static_cast<unsigned char>(cell[end]) & 0xC0) == 0x80) ++end;
+    ++chars;
+  }
+  return cell.substr(0, end) + "...";
+}
+
+using Row = std::vector<std::string>;
+
+Row LiteralRow(const std::string& literal) {
+  Row row;
+  row.push_back(TableCell(literal));
+  row.push_back(CCommonMethod::dataTypeToString(CCommonMethod::dataRangeToType(literal)));
+  DataType type = DataType::Unknow;
+  const std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
+  row.push_back(CCommonMethod::dataTypeToString(type));
+  row.push_back(value->IsVaild() ? TableCell(value->ToString()) : "-");
+  row.push_back(std::to_string(CCommonMethod::DataTypeToTRGDataType(type)));
+  for (DataType numeric : kNumericTypes) {
+    std::string text = literal;
+    row.push_back(CCommonMethod::isDataRange(numeric, text) ? "yes" : "-");
+  }
+  return row;
+}
+
+std::string Table(const std::vector<Row>& rows) {
+  std::vector<size_t> widths(rows.front().size(), 0);
+  for (const Row& row : rows)
+    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
+  std::string out;
+  for (const Row& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      out += row[i];
+      if (i + 1 < row.size()) out += std::string(widths[i] - Width(row[i]) + 2, ' ');
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// ---- descriptions --------------------------------------------------------------------
+
+void Collect(const std::string&, const CCompileLogInfo* record, void* userData) {
+  auto* report = static_cast<CheckReport*>(userData);
+  Diagnostic diagnostic;
+  diagnostic.row = record->GetRowNo();
+  diagnostic.pos = record->GetPos();
+  diagnostic.level = record->GetLevel();
+  diagnostic.module = record->GetModule();
+  diagnostic.code = record->GetCode();
+  diagnostic.message = record->GetMessageInfo();
+  diagnostic.keywords = record->GetKeywords();
+  ++report->errors;
+  report->diagnostics.push_back(std::move(diagnostic));
+}
+
+const char* KindName(int kind) {
+  switch (kind) {
+    case 0:
+      return "enumeration";
+    case 1:
+      return "aliased enumeration";
+    case 2:
+      return "range";
+    default:
+      return "no restriction";
+  }
+}
+
+std::string Describe(CValueDesObject& description, const std::string& indent) {
+  std::string out = indent + "kind: " + std::to_string(description.GetType()) + " (" +
+                    KindName(description.GetType()) + ")\n";
+  if (description.GetType() == 255) return out;
+  out += indent + "left inclusive: " + (description.GetInLeft() ? "yes" : "no") + "\n";
+  out += indent + "right inclusive: " + (description.GetInRight() ? "yes" : "no") + "\n";
+  size_t index = 0;
+  for (const LanugageV4::CValue& item : description.GetData()) {
+    out += indent + "item " + std::to_string(++index) + ": ";
+    if (!item.alias.empty()) out += Printable(item.alias) + " = ";
+    out += Printable(item.value) + "\n";
+  }
+  return out;
+}
+
+// ---- names ---------------------------------------------------------------------------
+
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "^[null]*[0-9]*(-?\d+)?(\.\d+)?$"; greedy reading is exact here because every later
+// part must start with a sign or a point.
+bool NumberLike(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == 'n' || s[i] == 'u' || s[i] == 'l')) ++i;
+  while (i < s.size() && IsAsciiDigit(s[i])) ++i;
+  if (i + 1 < s.size() && s[i] == '-' && IsAsciiDigit(s[i + 1])) {
+    ++i;
+    while (i < s.size() && IsAsciiDigit(s[i])) ++i;
+  }
+  if (i + 1 < s.size() && s[i] == '.' && IsAsciiDigit(s[i + 1])) {
+    ++i;
+    while (i < s.size() && IsAsciiDigit(s[i])) ++i;
+  }
+  return i == s.size();
+}
+
+// "^[0-9]+[\u4E00-\u9FA5A-Za-z]+$"
+bool DigitsThenLetters(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && IsAsciiDigit(s[i])) ++i;
+  if (i == 0 || i == s.size()) return false;
+  const std::wstring rest = CStringUtil::String2WString(s.substr(i));
+  for (wchar_t c : rest)
+    if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0x4E00 && c <= 0x9FA5)))
+      return false;
+  return true;
+}
+
+// "^[t|T][r|R][u|U][e|E]?$|^[f|F][a|A][l|L][s|S][e|E]?$"
+bool BooleanLike(const std::string& s) {
+  auto word = [&](const char* letters) {
+    const size_t n = std::char_traits<char>::length(letters);
+    if (s.size() != n && s.size() != n - 1) return false;
+    for (size_t i = 0; i < s.size(); ++i)
+      if (s[i] != '|' && s[i] != letters[i] && s[i] != letters[i] - 'a' + 'A') return false;
+    return true;
+  };
+  return word("true") || word("false");
+}
+
+// Which of the four rules of isRegex refuses a name it refuses, in the rules' order.
+std::string RuleOf(const std::string& name) {
+  if (name.find_first_of("@:?,;&=!<>+-*/()\"") != std::string::npos ||
+      name.find("||") != std::string::npos)
+    return "rule 1: operator character";
+  if (NumberLike(name)) return "rule 2: number or null-like word";
+  if (DigitsThenLetters(name)) return "rule 3: digits followed by letters";
+  if (BooleanLike(name)) return "rule 4: boolean word";
+  return "naming rule";
+}
+
+}  // namespace
+
+int LiteralReport(const std::vector<std::string>& arguments, std::string& out) {
+  std::vector<std::string> literals = arguments;
+  if (literals.empty()) literals.assign(std::begin(kDefaultLiterals), std::end(kDefaultLiterals));
+  std::vector<Row> rows;
+  Row header = {"literal", "classified", "converted", "value", "TRG"};
+  for (DataType numeric : kNumericTypes)
+    header.push_back("in " + CCommonMethod::dataTypeToString(numeric));
+  rows.push_back(header);
+  for (const std::string& literal : literals) rows.push_back(LiteralRow(literal));
+  out += "Literal report, liblanguage " + LanugageV4::GetSdkVersion() + "\n";
+  out +=
+      "classified: narrowest type of the literal; converted: type and printed value of the\n"
+      "converted literal, with its TRG type code; in <type>: an in-range literal of that type.\n"
+      "\n";
+  out += Table(rows);
+  return 0;
+}
+
+std::string NameFault(const std::string& name) {
+  if (!IsUtf8(name)) return "not UTF-8";
+  try {
+    if (CCommonMethod::isRegex(name)) return RuleOf(name);
+  } catch (const std::exception&) {
+    return "not UTF-8";
+  }
+  for (unsigned char c : name)
+    if (c <= 0x20 || c == 0x7F || c == '|') return "blank, control character or |";
+  return "";
+}
+
+int NameReport(const std::vector<std::string>& names, std::string& out) {
+  int status = 0;
+  for (const std::string& name : names) {
+    const std::string fault = NameFault(name);
+    out += TableCell(name) + ": " + (fault.empty() ? "ok" : "refused (" + fault + ")") + "\n";
+    if (!fault.empty()) status = 1;
+  }
+  return status;
+}
+
+int ValueDescription(const std::string& typeName, const std::string& text, std::string& out) {
+  const DataType type = TypeFromName(typeName);
+  if (type == DataType::Unknow) {
+    out += "langtool valdes: unknown data type '" + Printable(typeName) + "'\n";
+    return 2;
+  }
+  CheckReport report;
+  CLanguageLogger logger("valdes", CompileLogLevel::Debug, &Collect, &report);
+  CValueDesObject description(1, 1, &logger);
+  bool ok = false;
+  try {
+    ok = description.Analyze(type, text);
+  } catch (const std::exception&) {
+    out += "langtool valdes: the description is not UTF-8\n";
+    return 1;
+  }
+  if (!ok) {
+    out += FormatReport("valdes", report, Format::Text);
+    return 1;
+  }
+  out += Describe(description, "");
+  return 0;
+}
+
+int FunctionDescription(const std::string& types, const std::string& text, std::string& out) {
+  std::vector<DataType> params;
+  if (!types.empty()) {
+    for (std::string piece : CStringUtil::Split(types, ",", -1)) {
+      CStringUtil::Trim(piece);
+      const DataType type = TypeFromName(piece);
+      if (type == DataType::Unknow || type == DataType::Void) {
+        out += "langtool funcdes: unknown parameter type '" + Printable(piece) + "'\n";
+        return 2;
+      }
+      params.push_back(type);
+    }
+  }
+  CheckReport report;
+  CLanguageLogger logger("funcdes", CompileLogLevel::Debug, &Collect, &report);
+  LanugageV4::CFuncDesObject description(1, 1, &logger);
+  bool ok = false;
+  try {
+    ok = description.Analyze(params, text);
+  } catch (const std::exception&) {
+    out += "langtool funcdes: the description is not UTF-8\n";
+    return 1;
+  }
+  if (!ok) {
+    out += FormatReport("funcdes", report, Format::Text);
+    return 1;
+  }
+  if (description.GetParamList().empty()) out += "no parameter descriptions\n";
+  size_t index = 0;
+  for (CValueDesObject* parameter : description.GetParamList()) {
+    out += "parameter " + std::to_string(index + 1) + " (" +
+           CCommonMethod::dataTypeToString(params[index]) + "):\n";
+    out += Describe(*parameter, "  ");
+    ++index;
+  }
+  return 0;
+}
+
+int ErrorList(const std::vector<std::string>& codes, std::string& out) {
+  // Every code the table holds lies below 10000.
+  constexpr int32_t kHighestCode = 9999;
+  if (codes.empty()) {
+    for (int32_t code = 0; code <= kHighestCode; ++code) {
+      const std::string message = CCommonMethod::errorString(code);
+      if (!message.empty()) out += std::to_string(code) + " " + message + "\n";
+    }
+    return 0;
+  }
+  std::vector<int32_t> numbers;
+  for (const std::string& text : codes) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      out = "langtool errors: not an error code: '" + Printable(text) + "'\n";
+      return 2;
+    }
+    numbers.push_back(std::stoi(text));
+  }
+  int status = 0;
+  for (int32_t code : numbers) {
+    const std::string message = CCommonMethod::errorString(code);
+    if (message.empty()) {
+      out += std::to_string(code) + " (no such code)\n";
+      status = 1;
+    } else {
+      out += std::to_string(code) + " " + message + "\n";
+    }
+  }
+  return status;
+}
+
+}  // namespace langtool

@@ -1,0 +1,112 @@
+// The front end of langtool: it reads a rule file (declaration tables and statements),
+// cuts statements into tokens, parses them into syntax trees and checks them against the
+// declarations, reporting every fault through a CLanguageLogger with the library's error
+// codes. Everything here is a caller of liblanguage; nothing of it lives in the library.
+//
+// The functions are pure in the sense that matters for threads: each call builds its own
+// logger, operator table and declarations, so any number of threads may check texts at
+// the same time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BasicData.h"
+#include "LogInfo.h"
+
+namespace langtool {
+
+// Lines longer than this are refused unread (5001 in the statement table, 3500 elsewhere),
+// so one huge line cannot make the parser build tens of millions of nodes.
+constexpr size_t kMaxLineBytes = 1 << 20;
+
+// A condition is distributed (`&&` over `||`) for --explain only while the result has at
+// most this many terms; distribution multiplies operands, so a bigger one is left as it is.
+constexpr uint64_t kMaxDistributedTerms = 256;
+
+// One reported fault, copied out of the log record the logger handed over.
+struct Diagnostic {
+  int32_t row = 0;
+  int32_t pos = 0;
+  LanugageV4::CompileLogLevel level = LanugageV4::CompileLogLevel::Error;
+  LanugageV4::CompileModule module = LanugageV4::CompileModule::Global;
+  int32_t code = 0;
+  std::string message;
+  std::map<std::string, std::string> keywords;
+};
+
+// What --explain shows for one statement.
+struct Explanation {
+  int32_t row = 0;
+  std::string statement;   // the statement text as written
+  bool parsed = false;     // false: a lexing or syntax fault left no tree
+  std::string tree;        // the tree level by level
+  std::string inOrder;     // in-order rendering with token values
+  std::string inOrderIds;  // in-order rendering with declared identifiers
+  int32_t spanFirst = 0;   // smallest and largest column of the statement's tokens
+  int32_t spanLast = 0;
+  bool hasCondition = false;       // a statement without "?" has no condition
+  std::string condition;           // the condition as written
+  std::string distributed;         // the condition after distributing && over ||
+  std::string distributeNote;      // why it was not distributed, when it was not
+  std::vector<std::string> parts;  // the distributed condition split at || and looser
+};
+
+struct CheckReport {
+  std::vector<Diagnostic> diagnostics;  // by row, then column, then the order found
+  std::vector<Explanation> explanations;
+  int errors = 0;
+  int warnings = 0;
+};
+
+struct CheckOptions {
+  bool explain = false;
+};
+
+// Checks the text of a rule file. Never throws for any input.
+CheckReport CheckRules(const std::string& text, const CheckOptions& options = {});
+
+// Parses one statement (without declarations: every name is taken as declared and no
+// types are checked) and explains it; lexing and syntax faults are its diagnostics.
+CheckReport ExplainStatement(const std::string& statement);
+
+enum class Format { Text, Json };
+
+// One line per diagnostic, `FILE:ROW:POS: LEVEL: CODE MESSAGE (KEY: VALUE, ...)`, or one
+// JSON object per line; with explanations, each statement's block comes before the
+// diagnostics of its row.
+std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format);
+
+// The level word of the text form: "debug", "info", "warning", "error".
+std::string LevelWord(LanugageV4::CompileLogLevel level);
+// The module's enumerator name, e.g. "LanguageData".
+std::string ModuleName(LanugageV4::CompileModule module);
+
+// Text made safe for one line: control bytes and bytes that are not UTF-8 become \xNN.
+std::string Printable(const std::string& text);
+// A JSON string literal (quotes included) of `text`, made printable first.
+std::string JsonString(const std::string& text);
+
+// True when `text` is well-formed UTF-8.
+bool IsUtf8(const std::string& text);
+
+// A data type from its printed name (`bool`, `int8` .. `double`, `string`, `void`),
+// or Unknow for any other text.
+LanugageV4::DataType TypeFromName(const std::string& name);
+
+// The commands other than check; each returns the exit status and appends its output.
+int LiteralReport(const std::vector<std::string>& literals, std::string& out);
+int ValueDescription(const std::string& type, const std::string& text, std::string& out);
+int FunctionDescription(const std::string& types, const std::string& text, std::string& out);
+int NameReport(const std::vector<std::string>& names, std::string& out);
+// Codes that are not numbers are a usage error (2); unknown codes make the status 1.
+int ErrorList(const std::vector<std::string>& codes, std::string& out);
+
+// The naming rule the declarations apply: isRegex, and also no blank, control byte or
+// lone vertical bar, which the statement lexer could never read back as one name.
+// Returns the empty text for an acceptable name, otherwise why it is refused.
+std::string NameFault(const std::string& name);
+
+}  // namespace langtool

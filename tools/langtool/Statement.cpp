@@ -1,0 +1,321 @@
+#include "Statement.h"
+
+#include <cstring>
+#include <memory>
+
+#include "BasicData.h"
+#include "CommonMethod.h"
+#include "Frontend.h"
+#include "StringUtil.h"
+#include "Token.h"
+
+namespace langtool {
+
+namespace {
+
+using LanugageV4::CBasicData;
+using LanugageV4::CCommonMethod;
+using LanugageV4::CLanguageLogger;
+using LanugageV4::CompileLogLevel;
+using LanugageV4::CompileModule;
+using LanugageV4::COperatorData;
+using LanugageV4::CStringUtil;
+using LanugageV4::CSyntaxTreeNode;
+using LanugageV4::CToken;
+using LanugageV4::DataType;
+using LanugageV4::TokenTypeE;
+
+bool IsBlank(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// The bytes that begin an operator or separator spelling, or a string literal.
+bool IsOperatorChar(unsigned char c) {
+  return c != 0 && std::strchr("@:?,;=|&!<>+-*/()\"", c) != nullptr;
+}
+
+bool IsWordChar(unsigned char c) {
+  return !IsBlank(c) && c >= 0x20 && c != 0x7F && !IsOperatorChar(c);
+}
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+// Keyword values are cut so that a fault in a huge statement stays one readable line.
+std::string Cut(const std::string& text) {
+  constexpr size_t kMax = 60;
+  if (text.size() <= kMax) return text;
+  size_t end = kMax;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
+}
+
+void Report(CLanguageLogger& logger, CompileModule module, int32_t code, int32_t row, int32_t pos,
+            const std::string& key, const std::string& value) {
+  logger.Logout(CompileLogLevel::Error, module, code, row, pos, {{key, Cut(value)}});
+}
+
+}  // namespace
+
+int32_t ColumnOf(const std::string& line, size_t offset) {
+  int32_t column = 1;
+  for (size_t i = 0; i < offset && i < line.size(); ++i)
+    column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+  return column;
+}
+
+bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
+         CLanguageLogger& logger, std::vector<Lexeme>& out) {
+  const size_t n = line.size();
+  size_t i = 0;
+  int32_t column = 1;
+  auto step = [&](size_t count) {
+    for (size_t k = 0; k < count && i < n; ++k, ++i)
+      column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+  };
+  // A sign right before a digit belongs to the number where an operand is expected, so
+  // x = -5 needs no unary operator, which the rule language does not have.
+  bool expectOperand = true;
+  while (i < n) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    if (IsBlank(c)) {
+      step(1);
+      continue;
+    }
+    const int32_t pos = column;
+    if (c == '"') {
+      const size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) {
+        Report(logger, CompileModule::Lexer, 3700, row, pos, "token", line.substr(i));
+        return false;
+      }
+      out.push_back({Lexeme::Kind::String, line.substr(i, close - i + 1), pos, nullptr});
+      step(close - i + 1);
+      expectOperand = false;
+      continue;
+    }
+    const bool signedNumber =
+        expectOperand && (c == '-' || c == '+') && i + 1 < n && IsDigit(line[i + 1]);
+    if (IsOperatorChar(c) && !signedNumber) {
+      const LanugageV4::COperator* op = nullptr;
+      size_t length = 2;
+      if (i + 1 < n && IsOperatorChar(line[i + 1])) op = operators.GetOperator(line.substr(i, 2));
+      if (op == nullptr) {
+        op = operators.GetOperator(line.substr(i, 1));
+        length = 1;
+      }
+      if (op == nullptr) {
+        Report(logger, CompileModule::Lexer, 6003, row, pos, "token", line.substr(i, 1));
+        return false;
+      }
+      out.push_back({Lexeme::Kind::Operator, op->GetName(), pos, op});
+      step(length);
+      expectOperand = op->GetName() != ")";
+      continue;
+    }
+    if (!signedNumber && !IsWordChar(c)) {
+      Report(logger, CompileModule::Lexer, 6003, row, pos, "token", Printable(line.substr(i, 1)));
+      return false;
+    }
+    const size_t start = i;
+    if (signedNumber) step(1);
+    while (i < n && IsWordChar(line[i])) step(1);
+    const std::string word = line.substr(start, i - start);
+    Lexeme::Kind kind = Lexeme::Kind::Name;
+    if (CStringUtil::IsBoolean(word) || word == "null") {
+      kind = Lexeme::Kind::Literal;
+    } else if (IsDigit(word[0]) || signedNumber) {
+      DataType type = DataType::Unknow;
+      std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(word, &type));
+      if (type == DataType::Unknow) {
+        const bool number = CStringUtil::IsIntegerNumber(word) || CStringUtil::IsFloatNumber(word);
+        Report(logger, CompileModule::Lexer, number ? 6001 : 6003, row, pos, "token", word);
+        return false;
+      }
+      kind = Lexeme::Kind::Literal;
+    }
+    out.push_back({kind, word, pos, nullptr});
+    expectOperand = false;
+  }
+  return true;
+}
+
+namespace {
+
+struct Frame {
+  enum class Kind { Binary, Paren, Call };
+  Kind kind = Kind::Binary;
+  const Lexeme* lexeme = nullptr;
+  int priority = 0;
+  CSyntaxTreeNode* call = nullptr;  // owned while the frame is open
+};
+
+CSyntaxTreeNode* Leaf(const Lexeme& lexeme, int32_t row) {
+  if (lexeme.kind == Lexeme::Kind::Name)
+    return new CSyntaxTreeNode(
+        new CToken(lexeme.text, lexeme.pos, row, row, TokenTypeE::Identifier, lexeme.text));
+  // null stands for "no value": it carries none, which is how call binding knows it.
+  DataType type = DataType::Unknow;
+  CBasicData* value = nullptr;
+  if (lexeme.text != "null") value = CCommonMethod::ConvertToConstValue(lexeme.text, &type);
+  auto* node = new CSyntaxTreeNode(
+      new CToken(lexeme.text, lexeme.pos, row, row, TokenTypeE::Literal), nullptr, value);
+  node->SetReturnType(type);
+  return node;
+}
+
+CSyntaxTreeNode* Bracket(const Lexeme& lexeme, int32_t row) {
+  return new CSyntaxTreeNode(new CToken(lexeme.text, lexeme.pos, row, row));
+}
+
+bool Is(const Lexeme& lexeme, const char* spelling) {
+  return lexeme.kind == Lexeme::Kind::Operator && lexeme.text == spelling;
+}
+
+class Parser {
+ public:
+  Parser(const std::vector<Lexeme>& lexemes, int32_t row, CLanguageLogger& logger)
+      : lexemes_(lexemes), row_(row), logger_(logger) {}
+
+  ~Parser() {
+    for (CSyntaxTreeNode* node : operands_) delete node;
+    for (Frame& frame : frames_) delete frame.call;
+  }
+
+  CSyntaxTreeNode* Run(int32_t endPos) {
+    bool terminated = false;
+    for (const Lexeme& lexeme : lexemes_) terminated = terminated || Is(lexeme, "!");
+    if (!terminated) {
+      Report(logger_, CompileModule::Parser, 3800, row_, endPos, "after",
+             lexemes_.empty() ? std::string() : lexemes_.back().text);
+      return nullptr;
+    }
+    const size_t n = lexemes_.size();
+    bool expectOperand = true;
+    for (size_t k = 0; k < n; ++k) {
+      const Lexeme& lexeme = lexemes_[k];
+      if (expectOperand) {
+        if (lexeme.kind == Lexeme::Kind::Name && k + 1 < n && Is(lexemes_[k + 1], "(")) {
+          auto* call = new CSyntaxTreeNode(
+              new CToken(lexeme.text, lexeme.pos, row_, row_, TokenTypeE::Function, lexeme.text));
+          ++k;
+          call->AddBracket(Bracket(lexemes_[k], row_), false);
+          if (k + 1 < n && Is(lexemes_[k + 1], ")")) {
+            ++k;
+            call->AddBracket(Bracket(lexemes_[k], row_), false);
+            operands_.push_back(call);
+            expectOperand = false;
+          } else {
+            frames_.push_back({Frame::Kind::Call, &lexemes_[k], 0, call});
+          }
+          continue;
+        }
+        if (lexeme.kind != Lexeme::Kind::Operator) {
+          operands_.push_back(Leaf(lexeme, row_));
+          expectOperand = false;
+          continue;
+        }
+        if (Is(lexeme, "(")) {
+          frames_.push_back({Frame::Kind::Paren, &lexeme, 0, nullptr});
+          continue;
+        }
+        return Fail(lexeme);
+      }
+      if (lexeme.kind != Lexeme::Kind::Operator || Is(lexeme, "(")) return Fail(lexeme);
+      if (Is(lexeme, ")")) {
+        ReduceBinaries(-128);
+        if (frames_.empty()) return Fail(lexeme);
+        Frame frame = frames_.back();
+        frames_.pop_back();
+        CSyntaxTreeNode* inner = operands_.back();
+        if (frame.kind == Frame::Kind::Paren) {
+          // Only the outermost pair is kept: it bounds the span as well as all of them
+          // would, and a node with one pair per level of ((((x)))) would make every
+          // further AddBracket scan the whole list.
+          std::vector<CSyntaxTreeNode*>& brackets = inner->GetBrackets();
+          for (CSyntaxTreeNode* bracket : brackets) delete bracket;
+          brackets.clear();
+          inner->AddBracket(Bracket(*frame.lexeme, row_), false);
+          inner->AddBracket(Bracket(lexeme, row_), false);
+        } else {
+          operands_.pop_back();
+          frame.call->Add(inner);
+          frame.call->AddBracket(Bracket(lexeme, row_), false);
+          operands_.push_back(frame.call);
+        }
+        continue;
+      }
+      if (Is(lexeme, ",")) {
+        ReduceBinaries(-128);
+        if (frames_.empty() || frames_.back().kind != Frame::Kind::Call) return Fail(lexeme);
+        frames_.back().call->Add(operands_.back());
+        operands_.pop_back();
+        expectOperand = true;
+        continue;
+      }
+      if (Is(lexeme, "!")) {
+        ReduceBinaries(-128);
+        if (!frames_.empty()) return Fail(*frames_.back().lexeme);
+        if (k + 1 < n) return Fail(lexemes_[k + 1]);
+        CSyntaxTreeNode* root = operands_.back();
+        operands_.pop_back();
+        if (badAssignment_) {
+          delete root;
+          return nullptr;
+        }
+        return root;
+      }
+      const int priority = lexeme.op->GetPriority();
+      ReduceBinaries(priority);
+      frames_.push_back({Frame::Kind::Binary, &lexeme, priority, nullptr});
+      expectOperand = true;
+    }
+    // Only reached when the terminator stood where an operand was expected.
+    return Fail(lexemes_.back());
+  }
+
+ private:
+  CSyntaxTreeNode* Fail(const Lexeme& near) {
+    Report(logger_, CompileModule::Parser, 3801, row_, near.pos, "token", near.text);
+    return nullptr;
+  }
+
+  // Every operator binds its operands from the left: an open operator of the same or a
+  // tighter priority is complete before the next one starts.
+  void ReduceBinaries(int priority) {
+    while (!frames_.empty() && frames_.back().kind == Frame::Kind::Binary &&
+           frames_.back().priority >= priority) {
+      const Lexeme& op = *frames_.back().lexeme;
+      frames_.pop_back();
+      CSyntaxTreeNode* right = operands_.back();
+      operands_.pop_back();
+      CSyntaxTreeNode* left = operands_.back();
+      operands_.pop_back();
+      auto* node = new CSyntaxTreeNode(new CToken(op.text, op.pos, row_, row_));
+      node->Add(left);
+      node->Add(right);
+      operands_.push_back(node);
+      if (op.text == "=" && left->GetToken()->GetTokenType() != TokenTypeE::Identifier) {
+        std::string shown = left->GetToken()->GetTokenValue();
+        Report(logger_, CompileModule::Parser, 3802, row_, op.pos, "operand", shown);
+        badAssignment_ = true;
+      }
+    }
+  }
+
+  const std::vector<Lexeme>& lexemes_;
+  int32_t row_;
+  CLanguageLogger& logger_;
+  std::vector<CSyntaxTreeNode*> operands_;
+  std::vector<Frame> frames_;
+  bool badAssignment_ = false;
+};
+
+}  // namespace
+
+CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t row, int32_t endPos,
+                       CLanguageLogger& logger) {
+  Parser parser(lexemes, row, logger);
+  return parser.Run(endPos);
+}
+
+}  // namespace langtool

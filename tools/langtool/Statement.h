@@ -1,0 +1,37 @@
+// Statement lexer and parser of the front end (not part of the front end's interface).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Log.h"
+#include "Operator.h"
+#include "SyntaxTreeNode.h"
+
+namespace langtool {
+
+struct Lexeme {
+  enum class Kind { Name, Literal, String, Operator };
+  Kind kind = Kind::Name;
+  std::string text;
+  int32_t pos = 0;  // 1-based column in characters
+  const LanugageV4::COperator* op = nullptr;
+};
+
+// Cuts `line` into lexemes. A fault is logged (3700, 6003 or 6001) and ends the cut with
+// false.
+bool Lex(const std::string& line, int32_t row, const LanugageV4::COperatorData& operators,
+         LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& out);
+
+// Parses the lexemes of one statement into a tree that the caller owns, or logs the
+// fault (3800, 3801, 3802) and returns null. Iterative: nesting depth costs heap, not
+// stack. Names become Identifier tokens whose ID is the name, literals Literal tokens
+// with their value, calls Function tokens; parentheses become bracket nodes.
+LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t row, int32_t endPos,
+                                   LanugageV4::CLanguageLogger& logger);
+
+// Column (1-based, in characters) of the byte at `offset` of `line`.
+int32_t ColumnOf(const std::string& line, size_t offset);
+
+}  // namespace langtool

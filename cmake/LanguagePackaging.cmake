@@ -53,6 +53,10 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME liblanguage-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS ON)
+# The tools link the library of this very build, which no installed package provides
+# yet: dpkg-shlibdeps finds it in the build tree, and the dependency on it is the
+# exact-version one below.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${PROJECT_BINARY_DIR}/src")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${language_runtime_package} (= ${language_deb_version})")
 set(CPACK_DEBIAN_TOOLS_DESCRIPTION
     "${PROJECT_DESCRIPTION} (tools)\nCommand-line tools for rule-language sources.")

@@ -216,14 +216,43 @@ bool Reach(const Distribution& rules, CSyntaxTreeNode* root, int rootDepth, Visi
   return true;
 }
 
+// Deletes a subtree without allocating anything. A node's destructor keeps a list of
+// the nodes it still owns, and that list may fail to grow while an allocation failure
+// unwinds. Here each node is emptied before it is deleted: leaves first, going down
+// through the last entry of each list (children, then brackets) and back up through
+// the parent links, which are set on the way down.
+struct DeleteWithoutAllocating {
+  void operator()(CSyntaxTreeNode* root) const noexcept {
+    CSyntaxTreeNode* node = root;
+    while (node != nullptr) {
+      NodeList& childs = node->GetChilds();
+      NodeList& list = childs.empty() ? node->GetBrackets() : childs;
+      if (!list.empty()) {
+        CSyntaxTreeNode* last = list.back();
+        list.pop_back();
+        if (last != nullptr) {
+          last->SetParent(node);
+          node = last;
+        }
+        continue;
+      }
+      CSyntaxTreeNode* up = node == root ? nullptr : node->GetParent();
+      delete node;
+      node = up;
+    }
+  }
+};
+
+using OwnedNode = std::unique_ptr<CSyntaxTreeNode, DeleteWithoutAllocating>;
+
 // One node with its token and its return data, and, if asked, its bracket nodes (to
 // any nesting depth), unlinked. Whatever was built is released if an allocation
 // fails on the way, so the caller sees either the whole clone or std::bad_alloc.
-std::unique_ptr<CSyntaxTreeNode> CloneNode(const CSyntaxTreeNode* source, bool brackets = true) {
+OwnedNode CloneNode(const CSyntaxTreeNode* source, bool brackets = true) {
   std::unique_ptr<CToken> token(source->GetToken()->Copy());
   const CBasicData* data = source->GetBasicData();
   std::unique_ptr<CBasicData> dataCopy(data != nullptr ? data->Copy() : nullptr);
-  std::unique_ptr<CSyntaxTreeNode> root(new CSyntaxTreeNode(token.get(), nullptr, dataCopy.get()));
+  OwnedNode root(new CSyntaxTreeNode(token.get(), nullptr, dataCopy.get()));
   token.release();
   dataCopy.release();
   root->SetReturnType(source->GetReturnType());
@@ -234,7 +263,7 @@ std::unique_ptr<CSyntaxTreeNode> CloneNode(const CSyntaxTreeNode* source, bool b
     pending.pop_back();
     for (CSyntaxTreeNode* bracket : const_cast<CSyntaxTreeNode*>(from)->GetBrackets()) {
       if (bracket == nullptr) continue;
-      std::unique_ptr<CSyntaxTreeNode> copy = CloneNode(bracket);
+      OwnedNode copy = CloneNode(bracket);
       if (!to->AddBracket(copy.get(), false)) continue;
       pending.emplace_back(bracket, copy.release());
     }
@@ -244,15 +273,15 @@ std::unique_ptr<CSyntaxTreeNode> CloneNode(const CSyntaxTreeNode* source, bool b
 
 // The subtree below `source`, copied node by node the way CSyntaxTreeNode::Copy does,
 // but owned by the returned pointer at every step.
-std::unique_ptr<CSyntaxTreeNode> CopySubtree(const CSyntaxTreeNode* source) {
-  std::unique_ptr<CSyntaxTreeNode> root = CloneNode(source);
+OwnedNode CopySubtree(const CSyntaxTreeNode* source) {
+  OwnedNode root = CloneNode(source);
   std::vector<std::pair<CSyntaxTreeNode*, CSyntaxTreeNode*>> queue{
       {const_cast<CSyntaxTreeNode*>(source), root.get()}};
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const auto [from, to] = queue[head];
     for (CSyntaxTreeNode* child : from->GetChilds()) {
       if (child == nullptr) continue;
-      std::unique_ptr<CSyntaxTreeNode> copy = CloneNode(child);
+      OwnedNode copy = CloneNode(child);
       if (!to->Add(copy.get())) continue;
       queue.emplace_back(child, copy.release());
     }
@@ -284,14 +313,14 @@ bool Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings, Rewritten* result) 
   const int index = siblings.Of(grand, outer);
   if (index < 0) return false;
 
-  std::unique_ptr<CSyntaxTreeNode> lifted = CloneNode(inner, false);
-  std::unique_ptr<CSyntaxTreeNode> left = CloneNode(outer, false);
-  std::unique_ptr<CSyntaxTreeNode> right = CloneNode(outer);
+  OwnedNode lifted = CloneNode(inner, false);
+  OwnedNode left = CloneNode(outer, false);
+  OwnedNode right = CloneNode(outer);
   for (CSyntaxTreeNode* node : {lifted.get(), left.get(), right.get()}) {
     node->GetChilds().reserve(2);
   }
   result->other = innerFirst ? outerChilds[1] : outerChilds[0];
-  std::unique_ptr<CSyntaxTreeNode> copy = CopySubtree(result->other);
+  OwnedNode copy = CopySubtree(result->other);
 
   // From here on nothing allocates.
   result->inner0 = innerChilds[0];

@@ -1,7 +1,8 @@
 // A replacement of the global allocation functions for one test executable: it
 // counts live allocations and bytes, keeps the peak of live bytes, and can be armed
 // to throw std::bad_alloc at the Nth allocation from now (once, or from then on).
-// Include it in exactly one source file of an executable. Everything goes through
+// Every source file may include it for the counters; exactly one source file of an
+// executable defines ALLOCHOOK_DEFINE_OPERATORS before including it. Everything goes through
 // malloc, so the sanitizers still see every block.
 #pragma once
 
@@ -107,6 +108,7 @@ inline void Release(void* pointer) noexcept {
 }  // namespace detail
 }  // namespace allochook
 
+#ifdef ALLOCHOOK_DEFINE_OPERATORS
 void* operator new(std::size_t size) {
   void* pointer = allochook::detail::Allocate(size);
   if (pointer == nullptr) throw std::bad_alloc();
@@ -129,3 +131,4 @@ void operator delete(void* pointer, const std::nothrow_t&) noexcept {
 void operator delete[](void* pointer, const std::nothrow_t&) noexcept {
   allochook::detail::Release(pointer);
 }
+#endif  // ALLOCHOOK_DEFINE_OPERATORS

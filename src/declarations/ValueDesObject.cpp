@@ -103,8 +103,8 @@ class LANGUAGE_NO_EXPORT CValueDesObject::CValueDesObjectPrivate {
   void StoreCheckedItems(const std::string& inner, size_t end);
   bool AnalyzePlainItem(DataType type, std::string& piece, bool store);
   bool AnalyzeAliasedItem(DataType type, const std::string& text, const std::string& inner,
-                          size_t begin, size_t end, std::unordered_set<std::string>& aliases,
-                          bool store);
+                          size_t begin, size_t end, std::unordered_set<std::string>* aliases);
+  bool HasAlias(const std::string& alias, const std::unordered_set<std::string>* aliases) const;
   bool AnalyzeRange(DataType type, const std::string& text, const std::string& inner);
 
   // Reports one fault and yields the analysis result for it.
@@ -168,15 +168,20 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeEnumeration(DataType type,
       return true;
     });
   } else {
-    // Aliases seen so far, so that a repeated alias is found in constant time.
+    // The aliases seen so far. A short enumeration stores its items as it goes, and
+    // scanning them costs less than building a set; a long one keeps a set, so that
+    // a repeated alias is found in constant time.
     std::unordered_set<std::string> aliases;
-    for (const CValue& item : items) {
-      if (!item.alias.empty()) {
-        aliases.insert(item.alias);
+    if (!storeAtOnce) {
+      for (const CValue& item : items) {
+        if (!item.alias.empty()) {
+          aliases.insert(item.alias);
+        }
       }
     }
+    std::unordered_set<std::string>* seen = storeAtOnce ? nullptr : &aliases;
     valid = ForEachPiece(inner, 0, inner.size(), ',', [&](size_t b, size_t e) {
-      if (!AnalyzeAliasedItem(type, text, inner, b, e, aliases, storeAtOnce)) {
+      if (!AnalyzeAliasedItem(type, text, inner, b, e, seen)) {
         return false;
       }
       checked = e;
@@ -238,9 +243,23 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzePlainItem(DataType type, st
   return true;
 }
 
+// Without a set, every alias seen so far is among the items.
+bool CValueDesObject::CValueDesObjectPrivate::HasAlias(
+    const std::string& alias, const std::unordered_set<std::string>* aliases) const {
+  if (aliases != nullptr) {
+    return aliases->count(alias) != 0;
+  }
+  for (const CValue& item : items) {
+    if (item.alias == alias) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
     DataType type, const std::string& text, const std::string& inner, size_t begin, size_t end,
-    std::unordered_set<std::string>& aliases, bool store) {
+    std::unordered_set<std::string>* aliases) {
   // Every part is checked for blanks before the parts are counted, so a blank part
   // is what an item of three parts reports; only the first two need keeping.
   std::string alias;
@@ -273,7 +292,7 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
   if (CCommonMethod::isRegex(alias)) {
     return Fail(kAliasBreaksNamingRule, kKeyAlias, alias);
   }
-  if (!alias.empty() && aliases.count(alias) != 0) {
+  if (!alias.empty() && HasAlias(alias, aliases)) {
     return Fail(kAliasRedefined, text, alias);
   }
   if (!IsNumberOrNull(value)) {
@@ -282,11 +301,12 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
   if (!CCommonMethod::isDataRange(type, value)) {
     return Fail(kDataOutOfType, kKeyAlias, alias);
   }
-  if (!alias.empty()) {
-    aliases.insert(alias);
-  }
-  if (store) {
+  // Without a set the item is stored at once; with one, it is stored after the whole
+  // enumeration has been checked.
+  if (aliases == nullptr) {
     items.push_back(CValue{std::move(alias), std::move(value)});
+  } else if (!alias.empty()) {
+    aliases->insert(alias);
   }
   return true;
 }

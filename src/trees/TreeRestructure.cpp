@@ -349,9 +349,10 @@ bool Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings, Rewritten* result) 
   result->lifted->SetParent(grand);
   outerChilds.clear();
   innerChilds.clear();
-  delete outer;
-  delete inner;
-  // The tree is whole again; the index is only the search's own bookkeeping.
+  const OwnedNode oldOuter(outer);
+  const OwnedNode oldInner(inner);
+  // The tree is whole again; the index is only the search's own bookkeeping, and P
+  // and I go when it is done, however it ends.
   siblings.Replace(grand, outer, result->lifted, index);
   return true;
 }

@@ -41,8 +41,11 @@ class LANGUAGE_NO_EXPORT CFuncDesObject::CFuncDesObjectPrivate {
     // each description is cut only when its turn comes.
     const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1;
     if (count != types.size()) {
+      // Built in place: an initializer list would copy the description once more.
+      std::map<std::string, std::string> keywords;
+      keywords.emplace(kKeyDescription, text);
       logger->Logout(CompileLogLevel::Error, CompileModule::LanguageData, kParamCountMismatch, row,
-                     pos, std::map<std::string, std::string>{{kKeyDescription, text}});
+                     pos, keywords);
       return false;
     }
     params.reserve(params.size() + count);

@@ -129,6 +129,17 @@ INSTANTIATE_TEST_SUITE_P(
              [](const std::string& t) { return AnalyzeValue(DataType::Int32, t); },
              true,
              {}},
+        Case{"LongAliasedEnumeration",
+             [] {
+               std::string text = "{";
+               for (size_t i = 0; text.size() < 2 * kMiB; ++i) {
+                 text += "a" + std::to_string(i) + " = " + std::to_string(i % 100) + ", ";
+               }
+               return text + "last = 1}";
+             },
+             [](const std::string& t) { return AnalyzeValue(DataType::Int32, t); },
+             true,
+             {}},
         Case{"ManyParameterDescriptions",
              [] { return Repeat("[0, 9);", kMiB) + "[0, 9)"; },
              [](const std::string& t) {

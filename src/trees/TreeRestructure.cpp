@@ -263,7 +263,7 @@ OwnedNode CloneNode(const CSyntaxTreeNode* source, bool brackets = true) {
     pending.pop_back();
     for (CSyntaxTreeNode* bracket : const_cast<CSyntaxTreeNode*>(from)->GetBrackets()) {
       if (bracket == nullptr) continue;
-      OwnedNode copy = CloneNode(bracket);
+      OwnedNode copy = CloneNode(bracket, false);
       if (!to->AddBracket(copy.get(), false)) continue;
       pending.emplace_back(bracket, copy.release());
     }

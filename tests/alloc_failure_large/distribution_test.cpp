@@ -2,7 +2,6 @@
 // suite of its own, so that it runs alone.
 #include <gtest/gtest.h>
 
-#define ALLOCHOOK_DEFINE_OPERATORS
 #include "alloc_failure/condition_tree.h"
 #include "alloc_failure/counting_new.h"
 

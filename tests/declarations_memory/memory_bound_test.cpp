@@ -16,7 +16,6 @@
 #include "Log.h"
 #include "LogInfo.h"
 #include "ValueDesObject.h"
-#define ALLOCHOOK_DEFINE_OPERATORS
 #include "alloc_failure/counting_new.h"
 
 namespace {

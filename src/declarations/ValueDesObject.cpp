@@ -315,6 +315,7 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeRange(DataType type, const 
                                                            const std::string& inner) {
   std::vector<std::string> bounds;
   CStringUtil::SplitString(inner, bounds, ",");
+  items.reserve(items.size() + bounds.size());
   for (std::string& bound : bounds) {
     CStringUtil::Trim(bound);
     if (CStringUtil::trimEmpty(bound)) {

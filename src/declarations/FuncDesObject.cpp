@@ -1,5 +1,6 @@
 #include "FuncDesObject.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,22 +16,6 @@ constexpr int32_t kParamCountMismatch = 3038;
 
 // The keyword key shared with the value descriptions.
 const char kKeyDescription[] = "值描述";
-
-// Cuts at every separator and keeps every piece, empty ones included, so that
-// n separators always give n + 1 parameter descriptions.
-std::vector<std::string> SplitKeepingEmpty(const std::string& text, char separator) {
-  std::vector<std::string> pieces;
-  size_t start = 0;
-  while (true) {
-    const size_t at = text.find(separator, start);
-    if (at == std::string::npos) {
-      pieces.emplace_back(text, start);
-      return pieces;
-    }
-    pieces.emplace_back(text, start, at - start);
-    start = at + 1;
-  }
-}
 
 }  // namespace
 
@@ -51,17 +36,28 @@ class LANGUAGE_NO_EXPORT CFuncDesObject::CFuncDesObjectPrivate {
     if (text.empty()) {
       return true;
     }
-    const std::vector<std::string> pieces = SplitKeepingEmpty(text, ';');
-    if (pieces.size() != types.size()) {
+    // n separators always give n + 1 parameter descriptions, empty ones included.
+    // Counting them first lets a mismatch be reported without cutting anything, and
+    // each description is cut only when its turn comes.
+    const size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1;
+    if (count != types.size()) {
+      // Built in place: an initializer list would copy the description once more.
+      std::map<std::string, std::string> keywords;
+      keywords.emplace(kKeyDescription, text);
       logger->Logout(CompileLogLevel::Error, CompileModule::LanguageData, kParamCountMismatch, row,
-                     pos, std::map<std::string, std::string>{{kKeyDescription, text}});
+                     pos, keywords);
       return false;
     }
-    params.reserve(pieces.size());
-    for (size_t i = 0; i < pieces.size(); ++i) {
+    params.reserve(params.size() + count);
+    std::string piece;
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i) {
+      const size_t at = std::min(text.find(';', start), text.size());
+      piece.assign(text, start, at - start);
+      start = at + 1;
       // Listed before it is analysed, so a failing description stays owned here.
       params.push_back(new CValueDesObject(row, pos, logger));
-      if (!params.back()->Analyze(types[i], pieces[i])) {
+      if (!params.back()->Analyze(types[i], piece)) {
         return false;
       }
     }

@@ -26,9 +26,15 @@ class LANGUAGE_NO_EXPORT CLanguageField::CLanguageFieldPrivate {
   CValueDesObject* valueDes = nullptr;  // owned
 };
 
+// Each constructor adopts what it is handed as soon as it is called: if the object
+// cannot be built, what it was handed is deleted, as the caller has no way to tell
+// whether it was taken.
 CLanguageField::CLanguageField(DataType type, bool isConst, const std::string& key,
-                               CValueDesObject* valueDes)
-    : d(new CLanguageFieldPrivate(type, isConst, key, valueDes)) {}
+                               CValueDesObject* valueDes) try
+    : d(new CLanguageFieldPrivate(type, isConst, key, valueDes)) {
+} catch (...) {
+  delete valueDes;
+}
 
 CLanguageField::~CLanguageField() { delete d; }
 
@@ -56,8 +62,11 @@ class LANGUAGE_NO_EXPORT CLanguageObject::CLanguageObjectPrivate {
   CLanguageField* field = nullptr;  // owned
 };
 
-CLanguageObject::CLanguageObject(const std::string& name, CLanguageField* field)
-    : d(new CLanguageObjectPrivate(name, field)) {}
+CLanguageObject::CLanguageObject(const std::string& name, CLanguageField* field) try
+    : d(new CLanguageObjectPrivate(name, field)) {
+} catch (...) {
+  delete field;
+}
 
 CLanguageObject::~CLanguageObject() { delete d; }
 
@@ -79,8 +88,12 @@ class LANGUAGE_NO_EXPORT CBasicObject::CBasicObjectPrivate {
 };
 
 CBasicObject::CBasicObject(const std::string& name, CLanguageField* field, int32_t id,
-                           CBasicData* value)
-    : CLanguageObject(name, field), d(new CBasicObjectPrivate(id, value)) {}
+                           CBasicData* value) try
+    : CLanguageObject(name, field), d(new CBasicObjectPrivate(id, value)) {
+} catch (...) {
+  // The base part has already deleted the field.
+  delete value;
+}
 
 // The value goes first; the base destructor then deletes the field.
 CBasicObject::~CBasicObject() { delete d; }
@@ -110,8 +123,11 @@ class LANGUAGE_NO_EXPORT CFunction::CFunctionPrivate {
 
 CFunction::CFunction(const std::string& name, const std::string& key, int32_t id,
                      DataType returnType, const std::vector<DataType>& params,
-                     CFuncDesObject* funcDes)
-    : d(new CFunctionPrivate(name, key, id, returnType, params, funcDes)) {}
+                     CFuncDesObject* funcDes) try
+    : d(new CFunctionPrivate(name, key, id, returnType, params, funcDes)) {
+} catch (...) {
+  delete funcDes;
+}
 
 CFunction::~CFunction() { delete d; }
 

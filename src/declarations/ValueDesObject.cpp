@@ -1,5 +1,6 @@
 #include "ValueDesObject.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -53,6 +54,32 @@ bool IsNumberOrNull(const std::string& text) {
   return CStringUtil::IsNumber(text) || CStringUtil::IsNull(text);
 }
 
+// Hands `visit` the bounds [begin, end) of the pieces of text[from, to) that
+// CStringUtil::SplitString would list (a trailing empty piece is dropped), one at a
+// time, and stops at the first piece that `visit` refuses. A description of millions
+// of separators is thus checked without holding millions of strings, and its first
+// fault is still the first one reported.
+template <typename Visit>
+bool ForEachPiece(const std::string& text, size_t from, size_t to, char separator, Visit visit) {
+  size_t start = from;
+  while (true) {
+    const size_t hit = text.find(separator, start);
+    if (hit == std::string::npos || hit >= to) {
+      break;
+    }
+    if (!visit(start, hit)) {
+      return false;
+    }
+    start = hit + 1;
+  }
+  return start < to ? visit(start, to) : true;
+}
+
+// Up to this many items are reserved before the first is checked. A longer
+// enumeration is checked whole first and only then stored, so that neither a fault
+// far in nor the growth of the item list costs memory beyond the items kept.
+constexpr size_t kItemsReservedAtOnce = 64;
+
 }  // namespace
 
 class LANGUAGE_NO_EXPORT CValueDesObject::CValueDesObjectPrivate {
@@ -73,15 +100,19 @@ class LANGUAGE_NO_EXPORT CValueDesObject::CValueDesObjectPrivate {
 
  private:
   bool AnalyzeEnumeration(DataType type, const std::string& text, const std::string& inner);
-  bool AnalyzePlainItem(DataType type, std::string& piece);
-  bool AnalyzeAliasedItem(DataType type, const std::string& text, const std::string& piece,
-                          std::unordered_set<std::string>& aliases);
+  void StoreCheckedItems(const std::string& inner, size_t end);
+  bool AnalyzePlainItem(DataType type, std::string& piece, bool store);
+  bool AnalyzeAliasedItem(DataType type, const std::string& text, const std::string& inner,
+                          size_t begin, size_t end, std::unordered_set<std::string>* aliases);
+  bool HasAlias(const std::string& alias, const std::unordered_set<std::string>* aliases) const;
   bool AnalyzeRange(DataType type, const std::string& text, const std::string& inner);
 
   // Reports one fault and yields the analysis result for it.
   bool Fail(int32_t code, const std::string& key, const std::string& value) {
-    logger->Logout(CompileLogLevel::Error, CompileModule::LanguageData, code, row, pos,
-                   std::map<std::string, std::string>{{key, value}});
+    // Built in place: an initializer list would copy a long description once more.
+    std::map<std::string, std::string> keywords;
+    keywords.emplace(key, value);
+    logger->Logout(CompileLogLevel::Error, CompileModule::LanguageData, code, row, pos, keywords);
     return false;
   }
 };
@@ -117,34 +148,85 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeEnumeration(DataType type,
                                                                  const std::string& inner) {
   inLeft = true;
   inRight = true;
-  std::vector<std::string> pieces;
-  CStringUtil::SplitString(inner, pieces, ",");
   kind = inner.find('=') != std::string::npos ? kKindAliased : kKindPlain;
+  const size_t most = static_cast<size_t>(std::count(inner.begin(), inner.end(), ',')) + 1;
+  const bool storeAtOnce = most <= kItemsReservedAtOnce;
+  if (storeAtOnce) {
+    items.reserve(items.size() + most);
+  }
+  // The end of the last piece that passed its checks.
+  size_t checked = 0;
+  std::string piece;
+  bool valid = true;
   if (kind == kKindPlain) {
-    for (std::string& piece : pieces) {
-      if (!AnalyzePlainItem(type, piece)) {
+    valid = ForEachPiece(inner, 0, inner.size(), ',', [&](size_t b, size_t e) {
+      piece.assign(inner, b, e - b);
+      if (!AnalyzePlainItem(type, piece, storeAtOnce)) {
         return false;
       }
-    }
+      checked = e;
+      return true;
+    });
   } else {
-    // Aliases seen so far, so that a repeated alias is found in constant time.
+    // The aliases seen so far. A short enumeration stores its items as it goes, and
+    // scanning them costs less than building a set; a long one keeps a set, so that
+    // a repeated alias is found in constant time.
     std::unordered_set<std::string> aliases;
-    for (const CValue& item : items) {
-      if (!item.alias.empty()) {
-        aliases.insert(item.alias);
+    if (!storeAtOnce) {
+      for (const CValue& item : items) {
+        if (!item.alias.empty()) {
+          aliases.insert(item.alias);
+        }
       }
     }
-    for (const std::string& piece : pieces) {
-      if (!AnalyzeAliasedItem(type, text, piece, aliases)) {
+    std::unordered_set<std::string>* seen = storeAtOnce ? nullptr : &aliases;
+    valid = ForEachPiece(inner, 0, inner.size(), ',', [&](size_t b, size_t e) {
+      if (!AnalyzeAliasedItem(type, text, inner, b, e, seen)) {
         return false;
       }
-    }
+      checked = e;
+      return true;
+    });
+  }
+  if (!storeAtOnce && checked > 0) {
+    // The items before the first fault are kept as if each had been stored when it
+    // passed; the list is sized once for them.
+    StoreCheckedItems(inner, checked);
+  }
+  if (!valid) {
+    return false;
   }
   srcText = text;
   return true;
 }
 
-bool CValueDesObject::CValueDesObjectPrivate::AnalyzePlainItem(DataType type, std::string& piece) {
+void CValueDesObject::CValueDesObjectPrivate::StoreCheckedItems(const std::string& inner,
+                                                                size_t end) {
+  // Every piece of inner[0, end) is a checked item, none of them empty.
+  const size_t count = static_cast<size_t>(std::count(inner.begin(), inner.begin() + end, ',')) + 1;
+  items.reserve(items.size() + count);
+  std::string piece;
+  ForEachPiece(inner, 0, end, ',', [&](size_t b, size_t e) {
+    CValue item;
+    if (kind == kKindPlain) {
+      piece.assign(inner, b, e - b);
+      item.value = CStringUtil::Trim(piece);
+    } else {
+      bool first = true;
+      ForEachPiece(inner, b, e, '=', [&](size_t pb, size_t pe) {
+        piece.assign(inner, pb, pe - pb);
+        (first ? item.alias : item.value) = CStringUtil::Trim(piece);
+        first = false;
+        return true;
+      });
+    }
+    items.push_back(std::move(item));
+    return true;
+  });
+}
+
+bool CValueDesObject::CValueDesObjectPrivate::AnalyzePlainItem(DataType type, std::string& piece,
+                                                               bool store) {
   CStringUtil::Trim(piece);
   if (CStringUtil::trimEmpty(piece)) {
     return Fail(kInnerBlank, kKeyName, piece);
@@ -155,33 +237,62 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzePlainItem(DataType type, st
   if (!CCommonMethod::isDataRange(type, piece)) {
     return Fail(kDataOutOfType, kKeyDescriptionName, piece);
   }
-  items.push_back(CValue{std::string(), piece});
+  if (store) {
+    items.push_back(CValue{std::string(), piece});
+  }
   return true;
 }
 
-bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
-    DataType type, const std::string& text, const std::string& piece,
-    std::unordered_set<std::string>& aliases) {
-  std::vector<std::string> parts;
-  CStringUtil::SplitString(piece, parts, "=");
-  if (parts.empty()) {
-    return Fail(kBadFormat, kKeyName, text);
+// Without a set, every alias seen so far is among the items.
+bool CValueDesObject::CValueDesObjectPrivate::HasAlias(
+    const std::string& alias, const std::unordered_set<std::string>* aliases) const {
+  if (aliases != nullptr) {
+    return aliases->count(alias) != 0;
   }
-  for (std::string& part : parts) {
-    CStringUtil::Trim(part);
-    if (CStringUtil::trimEmpty(part)) {
-      return Fail(kInnerBlank, kKeyName, part);
+  for (const CValue& item : items) {
+    if (item.alias == alias) {
+      return true;
     }
   }
-  if (parts.size() != 2) {
+  return false;
+}
+
+bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
+    DataType type, const std::string& text, const std::string& inner, size_t begin, size_t end,
+    std::unordered_set<std::string>* aliases) {
+  // Every part is checked for blanks before the parts are counted, so a blank part
+  // is what an item of three parts reports; only the first two need keeping.
+  std::string alias;
+  std::string value;
+  std::string part;
+  size_t count = 0;
+  bool blank = false;
+  ForEachPiece(inner, begin, end, '=', [&](size_t b, size_t e) {
+    part.assign(inner, b, e - b);
+    CStringUtil::Trim(part);
+    if (CStringUtil::trimEmpty(part)) {
+      blank = true;
+      Fail(kInnerBlank, kKeyName, part);
+      return false;
+    }
+    if (count == 0) {
+      alias.swap(part);
+    } else if (count == 1) {
+      value.swap(part);
+    }
+    ++count;
+    return true;
+  });
+  if (blank) {
+    return false;
+  }
+  if (count != 2) {
     return Fail(kBadFormat, kKeyName, text);
   }
-  const std::string& alias = parts[0];
-  std::string& value = parts[1];
   if (CCommonMethod::isRegex(alias)) {
     return Fail(kAliasBreaksNamingRule, kKeyAlias, alias);
   }
-  if (!alias.empty() && aliases.count(alias) != 0) {
+  if (!alias.empty() && HasAlias(alias, aliases)) {
     return Fail(kAliasRedefined, text, alias);
   }
   if (!IsNumberOrNull(value)) {
@@ -190,10 +301,13 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
   if (!CCommonMethod::isDataRange(type, value)) {
     return Fail(kDataOutOfType, kKeyAlias, alias);
   }
-  if (!alias.empty()) {
-    aliases.insert(alias);
+  // Without a set the item is stored at once; with one, it is stored after the whole
+  // enumeration has been checked.
+  if (aliases == nullptr) {
+    items.push_back(CValue{std::move(alias), std::move(value)});
+  } else if (!alias.empty()) {
+    aliases->insert(alias);
   }
-  items.push_back(CValue{alias, value});
   return true;
 }
 
@@ -201,6 +315,7 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeRange(DataType type, const 
                                                            const std::string& inner) {
   std::vector<std::string> bounds;
   CStringUtil::SplitString(inner, bounds, ",");
+  items.reserve(items.size() + bounds.size());
   for (std::string& bound : bounds) {
     CStringUtil::Trim(bound);
     if (CStringUtil::trimEmpty(bound)) {

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
+#include "BasicData.h"
+#include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
 #include "SyntaxTreeVistor_p.h"
 #include "Token.h"
@@ -212,6 +216,79 @@ bool Reach(const Distribution& rules, CSyntaxTreeNode* root, int rootDepth, Visi
   return true;
 }
 
+// Deletes a subtree without allocating anything. A node's destructor keeps a list of
+// the nodes it still owns, and that list may fail to grow while an allocation failure
+// unwinds. Here each node is emptied before it is deleted: leaves first, going down
+// through the last entry of each list (children, then brackets) and back up through
+// the parent links, which are set on the way down.
+struct DeleteWithoutAllocating {
+  void operator()(CSyntaxTreeNode* root) const noexcept {
+    CSyntaxTreeNode* node = root;
+    while (node != nullptr) {
+      NodeList& childs = node->GetChilds();
+      NodeList& list = childs.empty() ? node->GetBrackets() : childs;
+      if (!list.empty()) {
+        CSyntaxTreeNode* last = list.back();
+        list.pop_back();
+        if (last != nullptr) {
+          last->SetParent(node);
+          node = last;
+        }
+        continue;
+      }
+      CSyntaxTreeNode* up = node == root ? nullptr : node->GetParent();
+      delete node;
+      node = up;
+    }
+  }
+};
+
+using OwnedNode = std::unique_ptr<CSyntaxTreeNode, DeleteWithoutAllocating>;
+
+// One node with its token and its return data, and, if asked, its bracket nodes (to
+// any nesting depth), unlinked. Whatever was built is released if an allocation
+// fails on the way, so the caller sees either the whole clone or std::bad_alloc.
+OwnedNode CloneNode(const CSyntaxTreeNode* source, bool brackets = true) {
+  std::unique_ptr<CToken> token(source->GetToken()->Copy());
+  const CBasicData* data = source->GetBasicData();
+  std::unique_ptr<CBasicData> dataCopy(data != nullptr ? data->Copy() : nullptr);
+  OwnedNode root(new CSyntaxTreeNode(token.get(), nullptr, dataCopy.get()));
+  token.release();
+  dataCopy.release();
+  root->SetReturnType(source->GetReturnType());
+  if (!brackets) return root;
+  std::vector<std::pair<const CSyntaxTreeNode*, CSyntaxTreeNode*>> pending{{source, root.get()}};
+  while (!pending.empty()) {
+    const auto [from, to] = pending.back();
+    pending.pop_back();
+    for (CSyntaxTreeNode* bracket : const_cast<CSyntaxTreeNode*>(from)->GetBrackets()) {
+      if (bracket == nullptr) continue;
+      OwnedNode copy = CloneNode(bracket, false);
+      if (!to->AddBracket(copy.get(), false)) continue;
+      pending.emplace_back(bracket, copy.release());
+    }
+  }
+  return root;
+}
+
+// The subtree below `source`, copied node by node the way CSyntaxTreeNode::Copy does,
+// but owned by the returned pointer at every step.
+OwnedNode CopySubtree(const CSyntaxTreeNode* source) {
+  OwnedNode root = CloneNode(source);
+  std::vector<std::pair<CSyntaxTreeNode*, CSyntaxTreeNode*>> queue{
+      {const_cast<CSyntaxTreeNode*>(source), root.get()}};
+  for (std::size_t head = 0; head < queue.size(); ++head) {
+    const auto [from, to] = queue[head];
+    for (CSyntaxTreeNode* child : from->GetChilds()) {
+      if (child == nullptr) continue;
+      OwnedNode copy = CloneNode(child);
+      if (!to->Add(copy.get())) continue;
+      queue.emplace_back(child, copy.release());
+    }
+  }
+  return root;
+}
+
 struct Rewritten {
   CSyntaxTreeNode* lifted;  // I', in P's place
   CSyntaxTreeNode* inner0;  // I's first child, now below P1
@@ -220,53 +297,64 @@ struct Rewritten {
   CSyntaxTreeNode* copy;    // the copy of O below P2
 };
 
-// Distributes the outer node P over its inner child I. P and I are deleted.
-Rewritten Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings) {
+// Distributes the outer node P over its inner child I: P (I O) becomes
+// I' (P1 (I0 O), P2 (I1 O')), where I', P1 and P2 are new nodes and O' a copy of O;
+// P and I are deleted. Every node that the rewrite needs is built before the first
+// link changes, and what follows allocates nothing: if an allocation fails, the tree
+// is exactly as it was. I' and P1 take over the bracket nodes of I and P, so that
+// deleting those allocates nothing either. False, with nothing changed, when P is
+// missing from G's list (the search never matches such a P).
+bool Rewrite(CSyntaxTreeNode* inner, SiblingIndex& siblings, Rewritten* result) {
   CSyntaxTreeNode* outer = inner->GetParent();
   CSyntaxTreeNode* grand = outer->GetParent();
   NodeList& outerChilds = outer->GetChilds();
+  NodeList& innerChilds = inner->GetChilds();
   const bool innerFirst = outerChilds[0] == inner;
-  Rewritten result{};
-  result.other = innerFirst ? outerChilds[1] : outerChilds[0];
-  result.inner0 = inner->GetChilds()[0];
-  result.inner1 = inner->GetChilds()[1];
-
-  result.lifted = inner->Clone();
-  CSyntaxTreeNode* left = outer->Clone();
-  // Taking P out of G's list and inserting I' at P's index is the same as putting I'
-  // into P's slot, which costs nothing even in a long list.
-  NodeList& grandChilds = grand->GetChilds();
   const int index = siblings.Of(grand, outer);
-  if (index >= 0) {
-    grandChilds[static_cast<std::size_t>(index)] = result.lifted;
-    result.lifted->SetParent(grand);
-    siblings.Replace(grand, outer, result.lifted, index);
-  } else {
-    grand->Add(result.lifted);  // not reached: the search only matches a listed P
-  }
+  if (index < 0) return false;
 
-  CSyntaxTreeNode* right = left->Clone();
-  for (CSyntaxTreeNode* node : {result.lifted, left, right}) node->GetChilds().reserve(2);
-  result.lifted->Insert(0, left);
-  result.lifted->Insert(1, right);
-  result.copy = result.other->Copy();
+  OwnedNode lifted = CloneNode(inner, false);
+  OwnedNode left = CloneNode(outer, false);
+  OwnedNode right = CloneNode(outer);
+  for (CSyntaxTreeNode* node : {lifted.get(), left.get(), right.get()}) {
+    node->GetChilds().reserve(2);
+  }
+  result->other = innerFirst ? outerChilds[1] : outerChilds[0];
+  OwnedNode copy = CopySubtree(result->other);
+
+  // From here on nothing allocates.
+  result->inner0 = innerChilds[0];
+  result->inner1 = innerChilds[1];
+  result->copy = copy.get();
+  lifted->GetBrackets().swap(inner->GetBrackets());
+  left->GetBrackets().swap(outer->GetBrackets());
+  auto link = [](CSyntaxTreeNode* parent, CSyntaxTreeNode* first, CSyntaxTreeNode* second) {
+    parent->GetChilds().push_back(first);
+    parent->GetChilds().push_back(second);
+    first->SetParent(parent);
+    second->SetParent(parent);
+  };
   if (innerFirst) {
-    left->Insert(0, result.inner0);
-    left->Insert(1, result.other);
-    right->Insert(0, result.inner1);
-    right->Insert(1, result.copy);
+    link(left.get(), result->inner0, result->other);
+    link(right.get(), result->inner1, copy.release());
   } else {
-    left->Insert(0, result.other);
-    left->Insert(1, result.inner0);
-    right->Insert(0, result.copy);
-    right->Insert(1, result.inner1);
+    link(left.get(), result->other, result->inner0);
+    link(right.get(), copy.release(), result->inner1);
   }
-
+  link(lifted.get(), left.release(), right.release());
+  result->lifted = lifted.release();
+  // Putting I' into P's slot of G's list is the same as taking P out and inserting I'
+  // at its index, and costs nothing even in a long list.
+  grand->GetChilds()[static_cast<std::size_t>(index)] = result->lifted;
+  result->lifted->SetParent(grand);
   outerChilds.clear();
-  delete outer;
-  inner->GetChilds().clear();
-  delete inner;
-  return result;
+  innerChilds.clear();
+  const OwnedNode oldOuter(outer);
+  const OwnedNode oldInner(inner);
+  // The tree is whole again; the index is only the search's own bookkeeping, and P
+  // and I go when it is done, however it ends.
+  siblings.Replace(grand, outer, result->lifted, index);
+  return true;
 }
 
 // Every search restarts at the start node and takes the first match in breadth-first
@@ -307,7 +395,8 @@ void Distribute(Distribution& rules) {
     });
 
     const bool replacesStart = outer == rules.start;
-    const Rewritten rewritten = Rewrite(match.node, siblings);
+    Rewritten rewritten{};
+    if (!Rewrite(match.node, siblings, &rewritten)) continue;
     if (replacesStart) rules.start = rewritten.lifted;
 
     auto consider = [&](const Candidate& entry) {

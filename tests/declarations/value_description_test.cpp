@@ -231,4 +231,63 @@ TEST(ValueDescription, BytesOfAnyValueInPlainItemsAreRefusedByLogging) {
   ASSERT_EQ(log.records.size(), 1u);
 }
 
+// Long enumerations are checked whole before their items are stored, short ones store
+// as they go: both must keep exactly the items before the first fault, report the same
+// record, and find a repeated alias however far back its first use lies.
+TEST(ValueDescription, ItemsBeforeTheFirstFaultAreKeptInShortAndLongEnumerations) {
+  struct Fault {
+    const char* label;
+    bool aliased;
+    std::string item;  // put in at position `at`
+    int32_t code;
+  };
+  const std::vector<Fault> faults = {
+      {"not a number", false, "x", 3043},
+      {"out of the type", false, "300", 3036},
+      {"inner blank", false, "1 2", 6002},
+      {"repeated alias", true, "a0 = 5", 3035},
+      {"three parts", true, "b = 1 = 2", 3037},
+      {"alias breaking the naming rule", true, "x-y = 1", 3042},
+  };
+  for (const Fault& f : faults) {
+    for (const size_t count : {size_t{10}, size_t{200}}) {
+      for (const size_t at : {size_t{0}, count / 2, count - 1}) {
+        std::string text = "{";
+        for (size_t i = 0; i < count; ++i) {
+          if (i > 0) text += ", ";
+          if (i == at) {
+            text += f.item;
+          } else if (f.aliased) {
+            text += "a" + std::to_string(i) + " = " + std::to_string(i % 100);
+          } else {
+            text += std::to_string(i % 100);
+          }
+        }
+        text += "}";
+        // A repeated alias needs its first use before it.
+        const size_t kept = f.code == 3035 && at == 0 ? count : at;
+        CapturingLogger log;
+        CValueDesObject des(kRow, kPos, &log.logger);
+        const bool accepted = des.Analyze(DataType::Int8, text);
+        SCOPED_TRACE(std::string(f.label) + ", " + std::to_string(count) + " items, fault at " +
+                     std::to_string(at));
+        if (kept == count) {
+          EXPECT_TRUE(accepted);  // "a0" is then the first use
+          EXPECT_TRUE(log.records.empty());
+          continue;
+        }
+        EXPECT_FALSE(accepted);
+        ASSERT_EQ(log.records.size(), 1u);
+        EXPECT_EQ(log.records[0].code, f.code);
+        ASSERT_EQ(des.GetData().size(), kept);
+        for (size_t i = 0; i < kept; ++i) {
+          EXPECT_EQ(des.GetData()[i].value, std::to_string(i % 100));
+          EXPECT_EQ(des.GetData()[i].alias, f.aliased ? "a" + std::to_string(i) : "");
+        }
+        EXPECT_TRUE(des.GetSrcName().empty());
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "BasicData.h"
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
 #include "Token.h"
@@ -190,6 +191,58 @@ TEST(DownHighLevelOperator, MovesOriginalsCopiesTheOtherOperandAndCarriesBracket
   std::string text;
   vistor.InOrderStr(lifted, nodes, text);
   EXPECT_EQ(text, " x  &&  y  ||  x  &&  z ");
+}
+
+// The depth of the chain of first bracket nodes below a node.
+size_t BracketDepth(CSyntaxTreeNode* node) {
+  size_t depth = 0;
+  while (!node->GetBrackets().empty()) {
+    EXPECT_EQ(node->GetBrackets().size(), 1u);
+    node = node->GetBrackets()[0];
+    ++depth;
+  }
+  return depth;
+}
+
+TEST(DownHighLevelOperator, TheCopiedOperandKeepsItsDataAndNestedBracketsExactly) {
+  Tree root(Parse("(@ (&& (+ p q) (|| y z)))"));
+  CSyntaxTreeNode* andNode = root->GetChilds()[0];
+  CSyntaxTreeNode* sum = andNode->GetChilds()[0];
+  sum->SetReturnType(LanugageV4::DataType::Int32);
+  sum->SetReturnData(new LanugageV4::CBasicData(5));
+  // Brackets inside brackets, far deeper than any call stack would take.
+  constexpr size_t kDepth = 200000;
+  CSyntaxTreeNode* level = sum;
+  for (size_t i = 0; i < kDepth; ++i) {
+    CSyntaxTreeNode* bracket = Leaf(i % 2 == 0 ? "(" : "[", static_cast<int>(i));
+    level->AddBracket(bracket, false);
+    level = bracket;
+  }
+  andNode->AddBracket(Leaf("{", 40), false);
+  andNode->GetBrackets()[0]->AddBracket(Leaf("<", 41), false);
+
+  CSyntaxTreeVistor vistor;
+  vistor.DownHighLevelOperator(root.get(), "||", "&&");
+  ASSERT_EQ(Show(root.get()), "(@ (|| (&& (+ p q) y) (&& (+ p q) z)))");
+  ExpectLinked(root.get());
+  CSyntaxTreeNode* left = root->GetChilds()[0]->GetChilds()[0];
+  CSyntaxTreeNode* right = root->GetChilds()[0]->GetChilds()[1];
+  CSyntaxTreeNode* copy = right->GetChilds()[0];
+  EXPECT_EQ(left->GetChilds()[0], sum);
+  ASSERT_NE(copy, sum);
+  EXPECT_EQ(copy->GetReturnType(), LanugageV4::DataType::Int32);
+  ASSERT_NE(copy->GetBasicData(), nullptr);
+  EXPECT_NE(copy->GetBasicData(), sum->GetBasicData());
+  EXPECT_TRUE(*copy->GetBasicData() == LanugageV4::CBasicData(5));
+  EXPECT_EQ(BracketDepth(copy), kDepth);
+  EXPECT_EQ(BracketDepth(sum), kDepth);
+  EXPECT_NE(copy->GetBrackets()[0], sum->GetBrackets()[0]);
+  EXPECT_EQ(copy->GetBrackets()[0]->GetBrackets()[0]->GetToken()->GetTokenValue(), "[");
+  // Both outer nodes carry the bracket of the one they replace, nested bracket included.
+  for (CSyntaxTreeNode* outer : {left, right}) {
+    EXPECT_EQ(BracketDepth(outer), 2u);
+    EXPECT_EQ(outer->GetBrackets()[0]->GetBrackets()[0]->GetToken()->GetPos(), 41);
+  }
 }
 
 TEST(DownHighLevelOperator, AStartThatIsTheOuterNodeIsReplacedWithinItsParent) {

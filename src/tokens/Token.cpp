@@ -1,5 +1,6 @@
 #include "Token.h"
 
+#include <memory>
 #include <utility>
 
 namespace LanugageV4 {
@@ -74,10 +75,11 @@ bool CToken::IsSkip() const { return d->skip; }
 
 CToken* CToken::Copy() const {
   // Field by field into a default token: each text is copied once.
-  auto* copy = new CToken();
+  // Owned until returned, so a failed text copy frees the new token.
+  auto copy = std::make_unique<CToken>();
   *copy->d = *d;
   copy->d->skip = false;
-  return copy;
+  return copy.release();
 }
 
 // The row printed is the source row: diagnostics point at the text as the user wrote it.

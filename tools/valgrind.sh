@@ -2,7 +2,7 @@
 # Runs test suites under valgrind's memcheck: any invalid access, any use of an
 # uninitialised value and any leak (definite, indirect or possible) fails the run.
 #
-#   tools/valgrind.sh            every suite but the *_large and *_deep ones
+#   tools/valgrind.sh            every suite but the slow *_large and *_deep ones
 #   tools/valgrind.sh trees ...  the named suites (folders of tests/)
 #
 # Uses the dev build (builds it first). Suites run side by side, $VALGRIND_JOBS (default
@@ -19,7 +19,9 @@ suites=("$@")
 if [ ${#suites[@]} -eq 0 ]; then
   for dir in tests/*/; do
     suite=$(basename "$dir")
-    case "$suite" in *_large | *_deep) continue ;; esac
+    # Most multi-MiB and million-level suites take far too long under valgrind; these two
+    # finish in a few seconds.
+    case "$suite" in diagnostics_large | tokens_large) ;; *_large | *_deep) continue ;; esac
     [ -x "$build/tests/test_$suite" ] && suites+=("$suite")
   done
 fi

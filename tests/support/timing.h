@@ -4,13 +4,14 @@
 // Two measures are taken, each of the operation at both sizes:
 // - the bytes it allocates (counted by the hook of support/allocation_hook.h, which one
 //   source of the suite includes): exact, the same on every machine;
-// - its CPU time (the thread's own clock, so time spent waiting for a core does not
-//   count), divided by the CPU time of a plain linear pass over the same bytes (a copy
-//   and a scan) measured right before it. Whatever slows both alike (a cache that holds
-//   the small input but not the large one, a slower core, a busy neighbour sharing the
-//   memory bus) cancels out of that ratio; what remains is how much faster than linear
-//   the operation grows. The median of several interleaved rounds is kept, and a
-//   failing verdict is measured again before it counts.
+// - its CPU time, on the thread's own clock, so time spent waiting for a core does not
+//   count. Its growth is judged by the clock alone, and also against a plain linear
+//   pass over the same bytes (a copy and a compare) measured in the same round: what
+//   slows both alike (a cache that holds the small input and not the large one, a
+//   slower core, a neighbour sharing the memory bus) cancels out of that second ratio.
+//   The smaller of the two counts. Each attempt keeps the median of several interleaved
+//   rounds after one to warm up, and a time verdict must fail in three attempts in a
+//   row; linear code stays near 1, code quadratic in its input near the size ratio.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,11 +1,10 @@
 // Names, descriptions and calls of several MiB (or of hundreds of thousands of
-// items): each must give the right answer without a crash and in time linear in its
-// size (eight times the input may cost at most a generous multiple of eight times the
-// time).
+// items): each must give the right answer without a crash and with work linear in its
+// size (eight times the input may allocate and take about eight times as much, not
+// sixty-four: see support/timing.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <random>
@@ -21,6 +20,7 @@
 #include "SyntaxTreeNode.h"
 #include "Token.h"
 #include "ValueDesObject.h"
+#include "support/allocation_hook.h"
 #include "support/timing.h"
 
 namespace {
@@ -217,19 +217,7 @@ class LargeDeclarations : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(LargeDeclarations, LargeInputGivesTheRightAnswerInLinearTime) {
   const LargeCase& c = Cases()[GetParam()];
-  const std::string small = c.make(c.base);
-  const std::string large = c.make(8 * c.base);
-  bool smallHeld = false;
-  bool largeHeld = false;
-  const double smallTime =
-      testsupport::BestMilliseconds([&] { return c.holds(small); }, &smallHeld);
-  const double largeTime =
-      testsupport::BestMilliseconds([&] { return c.holds(large); }, &largeHeld);
-  EXPECT_TRUE(smallHeld) << c.name << " on " << small.size() << " bytes";
-  EXPECT_TRUE(largeHeld) << c.name << " on " << large.size() << " bytes";
-  // Linear growth is about 8x; quadratic would be 64x. The slack absorbs timer noise.
-  EXPECT_LT(largeTime, 24 * smallTime + 50.0)
-      << c.name << ": " << smallTime << " ms, then " << largeTime << " ms";
+  EXPECT_TRUE(testsupport::GrowsLinearly(c.holds, c.make(c.base), c.make(8 * c.base))) << c.name;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {

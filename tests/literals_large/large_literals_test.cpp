@@ -1,10 +1,10 @@
 // Texts of several MiB through every recogniser and parser: each must give the right
-// answer, stay off the call stack, and take time linear in the length (eight times the
-// text may cost at most a generous multiple of eight times the time).
+// answer, stay off the call stack, and do work linear in the length (eight times the
+// text may allocate and take about eight times as much, not sixty-four: see
+// support/timing.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "StringUtil.h"
+#include "support/allocation_hook.h"
 #include "support/timing.h"
 
 namespace {
@@ -187,20 +188,7 @@ class LargeLiterals : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(LargeLiterals, SeveralMiBTextGivesTheRightAnswerInLinearTime) {
   const LargeCase& c = Cases()[GetParam()];
-  const std::string small = c.make(kMiB);
-  const std::string large = c.make(8 * kMiB);
-  bool smallHeld = false;
-  bool largeHeld = false;
-  const double smallTime =
-      testsupport::BestMilliseconds([&] { return c.holds(small); }, &smallHeld);
-  const double largeTime =
-      testsupport::BestMilliseconds([&] { return c.holds(large); }, &largeHeld);
-  EXPECT_TRUE(smallHeld) << c.name << " on 1 MiB";
-  EXPECT_TRUE(largeHeld) << c.name << " on 8 MiB";
-  // Linear growth is about 8x; quadratic would be 64x. The slack absorbs timer noise on
-  // runs of a millisecond or two.
-  EXPECT_LT(largeTime, 24 * smallTime + 50.0)
-      << c.name << ": " << smallTime << " ms for 1 MiB, " << largeTime << " ms for 8 MiB";
+  EXPECT_TRUE(testsupport::GrowsLinearly(c.holds, c.make(kMiB), c.make(8 * kMiB))) << c.name;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {

@@ -1,12 +1,11 @@
-// Texts and buffers of several MiB: every operation must give the right answer in
-// time linear in its input. Each case runs at a base size and at eight times it;
-// linear growth costs about 8x the time, quadratic 64x, and the bound in between
-// leaves room for timer noise on a shared machine.
+// Texts and buffers of several MiB: every operation must give the right answer with
+// work linear in its input. Each case runs at a base size and at eight times it; the
+// bytes it allocates and its CPU time (against a linear pass over the same bytes) may
+// grow eightfold, not sixtyfourfold (support/timing.h).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "CommonMethod.h"
 #include "StringUtil.h"
+#include "support/allocation_hook.h"
 #include "support/timing.h"
 
 namespace {
@@ -187,19 +187,10 @@ class LargeText : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LargeText, RightAnswerInLinearTime) {
   const Case& c = GetParam();
-  const std::string small = c.make(512 * kKiB);
-  const std::string large = c.make(4096 * kKiB);
-  bool correct = false;
-  const double smallMs = testsupport::BestMilliseconds([&] { return c.run(small); }, &correct);
-  ASSERT_TRUE(correct) << "wrong answer at " << small.size() << " bytes";
-  const double largeMs = testsupport::BestMilliseconds([&] { return c.run(large); }, &correct);
-  ASSERT_TRUE(correct) << "wrong answer at " << large.size() << " bytes";
-  // Below a millisecond the timer says little; only the answer counts then.
-  if (largeMs > 5.0) {
-    EXPECT_LT(largeMs, 24.0 * std::max(smallMs, 0.25))
-        << smallMs << " ms at " << small.size() << " bytes, " << largeMs << " ms at "
-        << large.size();
-  }
+  // Both sizes and their copies lie beyond a core's own caches.
+  const std::string small = c.make(1024 * kKiB);
+  const std::string large = c.make(8192 * kKiB);
+  EXPECT_TRUE(testsupport::GrowsLinearly(c.run, small, large)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOperation, LargeText, ::testing::ValuesIn(kCases),

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "CommonMethod.h"
 #include "Operator.h"
 #include "Token.h"
+#include "support/allocation_hook.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -34,17 +38,48 @@ TEST(OperatorsOnLargeTexts, LookupsMissAndCodesAreUnknown) {
   }
 }
 
+// 10 000 lookups of each text: what they allocate, and the CPU time they take.
+struct LookupCost {
+  size_t found = 0;
+  std::uint64_t bytes = 0;
+  double milliseconds = 0;
+};
+
+LookupCost Lookups(const COperatorData& table, const std::string& text) {
+  LookupCost cost;
+  const std::uint64_t before = testsupport::AllocatedBytes();
+  const double start = testsupport::ThreadMilliseconds();
+  for (int i = 0; i < 10000; ++i) {
+    cost.found += table.GetOperatorStartWith(text) != nullptr;
+    cost.found += table.GetOperator(text) != nullptr;
+    cost.found += CCommonMethod::StrToTRGOperatorCode(text) != 88;
+  }
+  cost.milliseconds = testsupport::ThreadMilliseconds() - start;
+  cost.bytes = testsupport::AllocatedBytes() - before;
+  return cost;
+}
+
+// A lookup looks at the few bytes an operator can have: a copy or a scan of the text
+// per lookup would cost thousands of times more on 8 MiB than on 64 bytes.
 TEST(OperatorsOnLargeTexts, ManyLookupsOfAHugeTextStayCheap) {
   const COperatorData table;
-  const std::string text(kBig, '=');
-  // 10 000 lookups of an 8 MiB text: a scan of the text per lookup would take minutes.
-  size_t found = 0;
-  for (int i = 0; i < 10000; ++i) {
-    found += table.GetOperatorStartWith(text) != nullptr;
-    found += table.GetOperator(text) != nullptr;
-    found += CCommonMethod::StrToTRGOperatorCode(text) != 88;
+  const std::string huge(kBig, '=');
+  const std::string shortText(64, '=');
+  std::vector<double> hugeTimes, shortTimes;
+  for (int round = 0; round < 3; ++round) {
+    const LookupCost onShort = Lookups(table, shortText);
+    const LookupCost onHuge = Lookups(table, huge);
+    EXPECT_EQ(onHuge.found, 0u);
+    EXPECT_EQ(onShort.found, 0u);
+    // Nothing in proportion to the text: at most a few short strings per lookup.
+    EXPECT_LE(onHuge.bytes, onShort.bytes + 30000u * 64) << onShort.bytes;
+    shortTimes.push_back(onShort.milliseconds);
+    hugeTimes.push_back(onHuge.milliseconds);
   }
-  EXPECT_EQ(found, 0u);
+  const double shortMs = std::max(testsupport::Median(shortTimes), 1.0);
+  EXPECT_LT(testsupport::Median(hugeTimes), 50 * shortMs)
+      << testsupport::Median(hugeTimes) << " ms on 8 MiB, " << testsupport::Median(shortTimes)
+      << " ms on 64 bytes";
 }
 
 TEST(TokensOnLargeTexts, PrintAndCopyAHugeSourceValue) {

@@ -1,9 +1,8 @@
 // Multi-MiB literal texts: every value and conversion operation must answer them
-// correctly and in time linear in their length.
+// correctly and with work linear in their length (support/timing.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
@@ -12,6 +11,8 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "support/allocation_hook.h"
+#include "support/timing.h"
 
 namespace {
 
@@ -21,29 +22,15 @@ using LanugageV4::DataType;
 
 constexpr size_t kMiB = size_t{1} << 20;
 
-// Best of three runs, in seconds: the smallest time is the least disturbed by other
-// work on the machine.
-double Seconds(const std::function<void()>& op) {
-  double best = 1e9;
-  for (int run = 0; run < 3; ++run) {
-    const auto start = std::chrono::steady_clock::now();
-    op();
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    best = std::min(best, elapsed.count());
-  }
-  return best;
-}
-
-// Runs `op` on texts of 1 MiB and 4 MiB made by `make`. Linear work grows four-fold;
-// quadratic work would grow sixteen-fold. The slack absorbs timer noise on fast ops.
+// Runs `op` on texts of 512 KiB and 4 MiB made by `make`: eight times the text may
+// allocate and take about eight times as much, not sixty-four.
 void ExpectLinear(const char* name, const std::function<std::string(size_t)>& make,
                   const std::function<void(const std::string&)>& op) {
-  const std::string small = make(kMiB);
-  const std::string large = make(4 * kMiB);
-  const double smallTime = Seconds([&] { op(small); });
-  const double largeTime = Seconds([&] { op(large); });
-  EXPECT_LT(largeTime, 8 * smallTime + 0.05)
-      << name << ": " << smallTime << " s for 1 MiB, " << largeTime << " s for 4 MiB";
+  const auto run = [&op](const std::string& text) {
+    op(text);
+    return true;
+  };
+  EXPECT_TRUE(testsupport::GrowsLinearly(run, make(kMiB / 2), make(4 * kMiB))) << name;
 }
 
 std::string Digits(size_t n) { return std::string(n, '7'); }

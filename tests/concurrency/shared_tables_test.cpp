@@ -23,6 +23,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "Frontend.h"
 #include "FuncDesObject.h"
 #include "LanguageObject.h"
 #include "Log.h"
@@ -417,19 +418,36 @@ void CallBinding(Transcript& out) {
   }
 }
 
+// The rule checker's front end: declaration tables and statements that reach every
+// subsystem at once, with faults in each, and the explanation of each statement.
+void RuleChecker(Transcript& out) {
+  std::string file =
+      "[variables]\nx\tv_x\tint32\t[0, 100]\nm\tv_m\tint8\t{low = 1, high = 2}\n"
+      "f\tv_f\tfloat\t\n1st\tv_1\tint8\t\n"
+      "[constants]\nLIMIT\tint32\t50\nBIG\tint8\t300\n"
+      "[functions]\nadd\tf_add\tint32,int32\tint32\t{1, 2};[0, 9]\n[statements]\n";
+  for (int i = 0; i < 12; ++i)
+    file += "x > LIMIT && (m == low || m == " + std::to_string(i) + ") ? x = add(1, " +
+            std::to_string(i) + ") ; m = high ; f = x : x = nothing / 0 !\n";
+  file += "x = (1 + !\nLIMIT = 2 !\n\"open !\n";
+  langtool::CheckOptions options;
+  options.explain = true;
+  out << langtool::FormatReport("rules", langtool::CheckRules(file, options),
+                                langtool::Format::Json);
+}
+
 struct Task {
   const char* name;
   void (*run)(Transcript&);
 };
 
-// The rule checker's front end (`langtool check` on a text) joins this list once it
-// exists: it reads the same tables and runs the same analysers, per file.
 const Task kTasks[] = {
     {"recognisers", &Recognisers},   {"number parsing", &NumberParsing},
     {"conversions", &Conversions},   {"messages", &Messages},
     {"operators", &Operators},       {"names", &Names},
     {"encodings", &Encodings},       {"trees", &Trees},
     {"descriptions", &Descriptions}, {"call binding", &CallBinding},
+    {"rule checker", &RuleChecker},
 };
 constexpr size_t kTaskCount = sizeof kTasks / sizeof kTasks[0];
 

@@ -79,7 +79,7 @@ def main(path):
         ", ".join("%.2f" % x for x in context.get("load_avg", []))))
     print("| row | library | baseline | baseline time | ratio | target | counters |")
     print("|---|---|---|---|---|---|---|")
-    for group, variants in groups.items():
+    for group, variants in sorted(groups.items()):
         lib = variants.get("lib")
         if lib is None:
             continue

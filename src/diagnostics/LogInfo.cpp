@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,22 +59,26 @@ class LANGUAGE_NO_EXPORT CCompileLogInfo::CCompileLogInfoPrivate {
 CCompileLogInfo::CCompileLogInfo(CompileLogLevel level, const std::string& message,
                                  CompileModule module, int32_t code, int32_t row, int32_t pos,
                                  const std::map<std::string, std::string>& keywords)
-    : d(new CCompileLogInfoPrivate) {
-  d->level = level;
-  d->code = code;
-  d->row = row;
-  d->pos = pos;
-  d->module = module;
-  // A positive code always reads its message from the table, which never changes, so
-  // the text is settled here once: every read then gives the same result without
-  // writing to the record, and the given message is not copied only to be replaced.
-  if (code > 0) {
-    d->message = diag::ErrorMessageOf(code);
-  } else {
-    d->message = message;
-  }
-  d->keywords = keywords;
-}
+    // Copying the message or the keywords may fail; the private part is completed before
+    // this record owns it, since a constructor that throws never runs the destructor.
+    : d([&] {
+        auto built = std::make_unique<CCompileLogInfoPrivate>();
+        built->level = level;
+        built->code = code;
+        built->row = row;
+        built->pos = pos;
+        built->module = module;
+        // A positive code always reads its message from the table, which never changes,
+        // so the text is settled here once: every read then gives the same result without
+        // writing to the record, and the given message is not copied only to be replaced.
+        if (code > 0) {
+          built->message = diag::ErrorMessageOf(code);
+        } else {
+          built->message = message;
+        }
+        built->keywords = keywords;
+        return built.release();
+      }()) {}
 
 CCompileLogInfo::~CCompileLogInfo() { delete d; }
 

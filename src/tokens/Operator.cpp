@@ -253,14 +253,19 @@ class LANGUAGE_NO_EXPORT COperatorData::COperatorDataPrivate {
   COperatorDataPrivate() {
     const std::vector<OperatorRow>& rows = definitions.Rows();
     operators.reserve(rows.size());
-    for (const OperatorRow& row : rows) {
-      operators.push_back(new COperator(row.name, row.code, row.priority, row.condition, row.mesh));
+    // The list holds raw pointers and a constructor that throws never runs the destructor,
+    // so the operators made before a failed one are released here.
+    try {
+      for (const OperatorRow& row : rows) {
+        operators.push_back(
+            new COperator(row.name, row.code, row.priority, row.condition, row.mesh));
+      }
+    } catch (...) {
+      ReleaseOperators();
+      throw;
     }
   }
-  virtual ~COperatorDataPrivate() {
-    for (COperator* op : operators) delete op;
-    operators.clear();
-  }
+  virtual ~COperatorDataPrivate() { ReleaseOperators(); }
   COperatorDataPrivate(const COperatorDataPrivate&) = delete;
   COperatorDataPrivate& operator=(const COperatorDataPrivate&) = delete;
 
@@ -270,6 +275,12 @@ class LANGUAGE_NO_EXPORT COperatorData::COperatorDataPrivate {
 
   const OperatorDefinitions& definitions = OperatorDefinitions::Get();
   std::vector<COperator*> operators;
+
+ private:
+  void ReleaseOperators() {
+    for (COperator* op : operators) delete op;
+    operators.clear();
+  }
 };
 
 COperatorData::COperatorData() : d(new COperatorDataPrivate) {}

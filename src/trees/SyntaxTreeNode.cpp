@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,8 +101,9 @@ constexpr std::size_t kIndexFrom = 32;
 }  // namespace
 
 // Trees built by the callers' parsers are left-leaning chains that may be a million
-// levels deep, so nothing here recurses along the tree: releasing, copying, comparing
-// and printing all keep their pending nodes in heap containers.
+// levels deep, so nothing here recurses along the tree: copying, comparing and printing
+// keep their pending nodes in heap containers, and releasing chains them through the
+// nodes themselves.
 //
 // The operations that visit other nodes are templates over `Impl`, a function from a
 // handle to its implementation that only the handle's own members can write. They read
@@ -180,11 +182,13 @@ bool Contains(const NodeList& nodes, const CSyntaxTreeNode* node) {
   return false;
 }
 
-// The node alone: a copy of its token and return data, no brackets, no links.
+// The node alone: a copy of its token and return data, no brackets, no links. The node
+// takes both copies even when it cannot be made; until then they are held here.
 CSyntaxTreeNode* CloneBare(const CSyntaxTreeNodePrivate& source) {
-  auto* copy =
-      new CSyntaxTreeNode(source.token->Copy(), nullptr,
-                          source.returnData != nullptr ? source.returnData->Copy() : nullptr);
+  std::unique_ptr<CToken> token(source.token->Copy());
+  std::unique_ptr<CBasicData> data(source.returnData != nullptr ? source.returnData->Copy()
+                                                                : nullptr);
+  auto* copy = new CSyntaxTreeNode(token.release(), nullptr, data.release());
   copy->SetReturnType(source.returnType);
   return copy;
 }
@@ -194,19 +198,29 @@ CSyntaxTreeNode* CloneBare(const CSyntaxTreeNodePrivate& source) {
 template <typename Impl>
 void CSyntaxTreeNodePrivate::ReleaseOwned(Impl impl) {
   if (childs.empty() && brackets.empty()) return;
-  // Every owned node is emptied before it is deleted, so each delete below releases
-  // one node only and the loop, not the call stack, carries the depth.
-  NodeList pending;
-  pending.swap(childs);
-  pending.insert(pending.end(), brackets.begin(), brackets.end());
+  // A destructor may run while an allocation failure unwinds, so releasing allocates
+  // nothing: the nodes still to delete form a stack linked through their parent
+  // fields, which no longer matter. Every node is emptied before it is deleted, so each
+  // delete below releases one node only and the loop, not the call stack, carries the
+  // depth. Nodes are deleted in the same order as with a stack of the lists' entries.
+  CSyntaxTreeNode* pending = nullptr;
+  const auto push = [&pending, impl](const NodeList& nodes) {
+    for (CSyntaxTreeNode* node : nodes) {
+      if (node == nullptr) continue;
+      impl(node)->parent = pending;
+      pending = node;
+    }
+  };
+  push(childs);
+  push(brackets);
+  childs.clear();
   brackets.clear();
-  while (!pending.empty()) {
-    CSyntaxTreeNode* node = pending.back();
-    pending.pop_back();
-    if (node == nullptr) continue;
+  while (pending != nullptr) {
+    CSyntaxTreeNode* node = pending;
     CSyntaxTreeNodePrivate* p = impl(node);
-    pending.insert(pending.end(), p->childs.begin(), p->childs.end());
-    pending.insert(pending.end(), p->brackets.begin(), p->brackets.end());
+    pending = p->parent;
+    push(p->childs);
+    push(p->brackets);
     p->childs.clear();
     p->brackets.clear();
     delete node;
@@ -316,29 +330,32 @@ bool CSyntaxTreeNodePrivate::Remove(CSyntaxTreeNode* child) {
 template <typename Impl>
 CSyntaxTreeNode* CSyntaxTreeNodePrivate::Clone(const CSyntaxTreeNode* source, Impl impl) {
   const CSyntaxTreeNodePrivate* from = impl(source);
-  CSyntaxTreeNode* root = CloneBare(*from);
-  if (from->brackets.empty()) return root;
+  // Held until returned: on a failure it releases the bracket clones made so far.
+  std::unique_ptr<CSyntaxTreeNode> root(CloneBare(*from));
+  if (from->brackets.empty()) return root.release();
   // Bracket nodes are cloned with their own bracket nodes, to any nesting depth. Each
   // clone is new, so appending it is what AddBracket(clone, false) would do.
   std::vector<std::pair<const CSyntaxTreeNodePrivate*, CSyntaxTreeNodePrivate*>> pending{
-      {from, impl(root)}};
+      {from, impl(root.get())}};
   while (!pending.empty()) {
     auto [original, copy] = pending.back();
     pending.pop_back();
     for (const CSyntaxTreeNode* bracket : original->brackets) {
       if (bracket == nullptr) continue;
       const CSyntaxTreeNodePrivate* bracketFrom = impl(bracket);
-      CSyntaxTreeNode* bracketCopy = CloneBare(*bracketFrom);
-      copy->brackets.push_back(bracketCopy);
-      pending.emplace_back(bracketFrom, impl(bracketCopy));
+      std::unique_ptr<CSyntaxTreeNode> bracketCopy(CloneBare(*bracketFrom));
+      copy->brackets.push_back(bracketCopy.get());
+      CSyntaxTreeNode* const owned = bracketCopy.release();
+      pending.emplace_back(bracketFrom, impl(owned));
     }
   }
-  return root;
+  return root.release();
 }
 
 template <typename Impl>
 CSyntaxTreeNode* CSyntaxTreeNodePrivate::Copy(const CSyntaxTreeNode* self, Impl impl) const {
-  CSyntaxTreeNode* root = Clone(self, impl);
+  // Held until returned: on a failure it releases the part of the copy made so far.
+  std::unique_ptr<CSyntaxTreeNode> root(Clone(self, impl));
   // Depth first: the resulting tree does not depend on the order the copies are made
   // in. Each clone is new and distinct, so appending it and setting its parent is what
   // Add would do; the list is sized once.
@@ -348,7 +365,7 @@ CSyntaxTreeNode* CSyntaxTreeNodePrivate::Copy(const CSyntaxTreeNode* self, Impl 
   };
   std::vector<Pending> stack;
   stack.reserve(64);
-  stack.push_back({this, root});
+  stack.push_back({this, root.get()});
   while (!stack.empty()) {
     const Pending top = stack.back();
     stack.pop_back();
@@ -361,11 +378,11 @@ CSyntaxTreeNode* CSyntaxTreeNodePrivate::Copy(const CSyntaxTreeNode* self, Impl 
       if (child == nullptr) continue;
       CSyntaxTreeNode* childCopy = Clone(child, impl);
       impl(childCopy)->parent = top.copy;
-      copies.push_back(childCopy);
+      copies.push_back(childCopy);  // within the reserved room, so it cannot fail
       stack.push_back({impl(child), childCopy});
     }
   }
-  return root;
+  return root.release();
 }
 
 template <typename Impl>
@@ -432,8 +449,18 @@ std::string CSyntaxTreeNodePrivate::ToInfoString(const CSyntaxTreeNode* self, Im
 // lambda down (a lambda written in a member has the member's access).
 #define LANGUAGE_NODE_IMPL [](const CSyntaxTreeNode* node) { return node->d; }
 
+// The node owns the token and the data from the call on, so a node that cannot be made
+// releases them: its caller cannot tell how far the construction got.
 CSyntaxTreeNode::CSyntaxTreeNode(CToken* token, CSyntaxTreeNode* parent, CBasicData* data)
-    : d(new CSyntaxTreeNodePrivate(token, parent, data)) {}
+    : d([&] {
+        try {
+          return new CSyntaxTreeNodePrivate(token, parent, data);
+        } catch (...) {
+          delete token;
+          delete data;
+          throw;
+        }
+      }()) {}
 
 CSyntaxTreeNode::~CSyntaxTreeNode() {
   d->ReleaseOwned(LANGUAGE_NODE_IMPL);

@@ -252,9 +252,8 @@ OwnedNode CloneNode(const CSyntaxTreeNode* source, bool brackets = true) {
   std::unique_ptr<CToken> token(source->GetToken()->Copy());
   const CBasicData* data = source->GetBasicData();
   std::unique_ptr<CBasicData> dataCopy(data != nullptr ? data->Copy() : nullptr);
-  OwnedNode root(new CSyntaxTreeNode(token.get(), nullptr, dataCopy.get()));
-  token.release();
-  dataCopy.release();
+  // The node takes both from the call on, also when it cannot be made.
+  OwnedNode root(new CSyntaxTreeNode(token.release(), nullptr, dataCopy.release()));
   root->SetReturnType(source->GetReturnType());
   if (!brackets) return root;
   std::vector<std::pair<const CSyntaxTreeNode*, CSyntaxTreeNode*>> pending{{source, root.get()}};

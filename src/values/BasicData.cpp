@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,11 +131,25 @@ CBasicData::CBasicData(double value) : d(new CBasicDataPrivate) {
   d->SetScalar(DataType::Double, value);
 }
 
-CBasicData::CBasicData(const std::string& value) : d(new CBasicDataPrivate) { SetString(value); }
+// Copying the text may fail; the private part is completed before this object owns it,
+// since a constructor that throws never runs the destructor.
+CBasicData::CBasicData(const std::string& value)
+    : d([&value] {
+        auto built = std::make_unique<CBasicDataPrivate>();
+        built->valid = true;
+        built->type = DataType::String;
+        built->text = value;
+        return built.release();
+      }()) {}
 
-CBasicData::CBasicData(const char* value) : d(new CBasicDataPrivate) {
-  SetString(value != nullptr ? std::string(value) : std::string());
-}
+CBasicData::CBasicData(const char* value)
+    : d([value] {
+        auto built = std::make_unique<CBasicDataPrivate>();
+        built->valid = true;
+        built->type = DataType::String;
+        if (value != nullptr) built->text = value;
+        return built.release();
+      }()) {}
 
 CBasicData::CBasicData(const CBasicData& other) : d(new CBasicDataPrivate(*other.d)) {}
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "BasicData.h"
@@ -110,7 +111,9 @@ CBasicData* CCommonMethod::ConvertToConstValue(const std::string& text, DataType
   DataType ignored = DataType::Unknow;
   DataType& type = out != nullptr ? *out : ignored;
   type = DataType::Unknow;
-  auto* value = new CBasicData();
+  // Storing a text literal allocates; the value is owned here until it is handed out.
+  auto owned = std::make_unique<CBasicData>();
+  CBasicData* const value = owned.get();
   if (CStringUtil::IsBoolean(text)) {
     value->SetBool(CStringUtil::toBoolean(text));
     type = DataType::Bool;
@@ -124,7 +127,7 @@ CBasicData* CCommonMethod::ConvertToConstValue(const std::string& text, DataType
     value->SetString(text);
     type = DataType::String;
   }
-  return value;
+  return owned.release();
 }
 
 CBasicData* CCommonMethod::ConvertToCBasicData(DataType type, const std::string& text) {

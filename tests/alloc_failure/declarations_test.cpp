@@ -95,7 +95,6 @@ TEST(DeclarationsUnderFailingAllocations, ValueDescriptionAnalysis) {
 }
 
 TEST(DeclarationsUnderFailingAllocations, ValueDescriptionAnalysisWithItsLog) {
-  GTEST_SKIP() << "the record constructor leaks its private part when copying the keywords fails";
   for (const ValueCase& c : ValueCases()) ExpectSoundAnalysis(c, CompileLogLevel::Debug);
 }
 
@@ -119,7 +118,6 @@ TEST(DeclarationsUnderFailingAllocations, FunctionDescriptionAnalysis) {
 }
 
 TEST(DeclarationsUnderFailingAllocations, FunctionDescriptionAnalysisWithItsLog) {
-  GTEST_SKIP() << "the record constructor leaks its private part when copying the keywords fails";
   ExpectSoundFunctionAnalysis(CompileLogLevel::Debug);
 }
 

@@ -52,7 +52,6 @@ TEST(ValuesUnderFailingAllocations, SetValueLeavesTheOldOrTheNewValue) {
 }
 
 TEST(ValuesUnderFailingAllocations, TextConstructionMakesAWholeValueOrNothing) {
-  GTEST_SKIP() << "the text constructor leaks its private part when copying the text fails";
   const std::string text(64, 'c');
   ForEveryFailingAllocation([&](Injection& injection) {
     std::unique_ptr<CBasicData> value;
@@ -74,17 +73,19 @@ TEST(ValuesUnderFailingAllocations, CopyReturnsAWholeValueOrNothing) {
 }
 
 TEST(ValuesUnderFailingAllocations, ConversionReturnsAWholeValueOrNothing) {
-  GTEST_SKIP() << "ConvertToConstValue leaks its new value when storing a text literal fails";
   for (const std::string text :
        {"\"a long literal text, past the short-string buffer\"", "127", "3.25", "true", "null"}) {
     SCOPED_TRACE(text);
+    DataType wantedType = DataType::Unknow;
+    const std::unique_ptr<CBasicData> wanted(CCommonMethod::ConvertToConstValue(text, &wantedType));
     ForEveryFailingAllocation([&](Injection& injection) {
       CBasicData* value = nullptr;
       DataType type = DataType::Unknow;
       if (injection.Run([&] { value = CCommonMethod::ConvertToConstValue(text, &type); })) {
-        if (value != nullptr) {
-          EXPECT_FALSE(value->ToString().empty());
-        }
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(type, wantedType);
+        EXPECT_EQ(value->GetDataType(), wanted->GetDataType());
+        EXPECT_EQ(value->ToString(), wanted->ToString());
       }
       delete value;
     });
@@ -98,7 +99,6 @@ void Keep(const std::string&, const CCompileLogInfo* record, void* user) {
 }
 
 TEST(DiagnosticsUnderFailingAllocations, LoggingLeavesAWorkingLogger) {
-  GTEST_SKIP() << "the record constructor leaks its private part when copying the keywords fails";
   const std::map<std::string, std::string> keywords{{"名称", std::string(50, 'k')},
                                                     {"值描述", "{1, 2}"}};
   ForEveryFailingAllocation([&](Injection& injection) {
@@ -224,7 +224,9 @@ TEST(TextUnderFailingAllocations, Base64BothWays) {
 // ---- tokens ----
 
 TEST(TokensUnderFailingAllocations, OperatorTableConstruction) {
-  GTEST_SKIP() << "a table whose loading fails midway leaks the operators it already made";
+  // The definition lines are parsed once per process and kept; a first table made here
+  // keeps that one-time parse out of the counted runs.
+  { const COperatorData warmUp; }
   ForEveryFailingAllocation([&](Injection& injection) {
     std::unique_ptr<COperatorData> table;
     if (injection.Run([&] { table = std::make_unique<COperatorData>(); })) {

@@ -52,7 +52,6 @@ TEST(TreesUnderFailingAllocations, DistributionOfManyTermsFailingAnywhere) {
 const char kSmallTree[] = "(@ (|| (&& a (== b 1)) (&& (f c 2) (|| d e))))";
 
 TEST(TreesUnderFailingAllocations, BuildingByAddingChildren) {
-  GTEST_SKIP() << "a node whose construction fails leaks the token it was handed";
   ForEveryFailingAllocation([&](Injection& injection) {
     Tree root(MakeNode("@", TokenTypeE::Unset));
     injection.Run([&] {
@@ -85,7 +84,6 @@ TEST(TreesUnderFailingAllocations, AddingNodesThatAlreadyExist) {
 }
 
 TEST(TreesUnderFailingAllocations, CopyGivesAWholeTreeOrNothing) {
-  GTEST_SKIP() << "Copy leaks the nodes it built when a later node or its token fails";
   Tree source(Parse(kSmallTree));
   const std::string shown = Show(source.get());
   ForEveryFailingAllocation([&](Injection& injection) {

@@ -158,35 +158,44 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeEnumeration(DataType type,
   size_t checked = 0;
   std::string piece;
   bool valid = true;
-  if (kind == kKindPlain) {
-    valid = ForEachPiece(inner, 0, inner.size(), ',', [&](size_t b, size_t e) {
-      piece.assign(inner, b, e - b);
-      if (!AnalyzePlainItem(type, piece, storeAtOnce)) {
-        return false;
-      }
-      checked = e;
-      return true;
-    });
-  } else {
-    // The aliases seen so far. A short enumeration stores its items as it goes, and
-    // scanning them costs less than building a set; a long one keeps a set, so that
-    // a repeated alias is found in constant time.
-    std::unordered_set<std::string> aliases;
-    if (!storeAtOnce) {
-      for (const CValue& item : items) {
-        if (!item.alias.empty()) {
-          aliases.insert(item.alias);
+  // A malformed alias throws the UTF-8 range error: the items checked before it are
+  // kept then too, as when they are stored one by one.
+  try {
+    if (kind == kKindPlain) {
+      valid = ForEachPiece(inner, 0, inner.size(), ',', [&](size_t b, size_t e) {
+        piece.assign(inner, b, e - b);
+        if (!AnalyzePlainItem(type, piece, storeAtOnce)) {
+          return false;
+        }
+        checked = e;
+        return true;
+      });
+    } else {
+      // The aliases seen so far. A short enumeration stores its items as it goes, and
+      // scanning them costs less than building a set; a long one keeps a set, so that
+      // a repeated alias is found in constant time.
+      std::unordered_set<std::string> aliases;
+      if (!storeAtOnce) {
+        for (const CValue& item : items) {
+          if (!item.alias.empty()) {
+            aliases.insert(item.alias);
+          }
         }
       }
+      std::unordered_set<std::string>* seen = storeAtOnce ? nullptr : &aliases;
+      valid = ForEachPiece(inner, 0, inner.size(), ',', [&](size_t b, size_t e) {
+        if (!AnalyzeAliasedItem(type, text, inner, b, e, seen)) {
+          return false;
+        }
+        checked = e;
+        return true;
+      });
     }
-    std::unordered_set<std::string>* seen = storeAtOnce ? nullptr : &aliases;
-    valid = ForEachPiece(inner, 0, inner.size(), ',', [&](size_t b, size_t e) {
-      if (!AnalyzeAliasedItem(type, text, inner, b, e, seen)) {
-        return false;
-      }
-      checked = e;
-      return true;
-    });
+  } catch (...) {
+    if (!storeAtOnce && checked > 0) {
+      StoreCheckedItems(inner, checked);
+    }
+    throw;
   }
   if (!storeAtOnce && checked > 0) {
     // The items before the first fault are kept as if each had been stored when it

@@ -217,6 +217,19 @@ TEST(ValueDescription, AliasThatIsNotUtf8RaisesTheDecoderError) {
   ExpectItems(des.GetData(), {{"a", "1"}}, "malformed alias");
 }
 
+// Long enumerations are stored only once checked; the decoder error must not lose the
+// items checked before it.
+TEST(ValueDescription, AliasThatIsNotUtf8KeepsTheItemsBeforeItInALongEnumeration) {
+  std::string text = "{a = 1, \x80 = 2";
+  for (int i = 0; i < 100; ++i) text += ", b" + std::to_string(i) + " = 3";
+  text += "}";
+  CapturingLogger log;
+  CValueDesObject des(kRow, kPos, &log.logger);
+  EXPECT_THROW(des.Analyze(DataType::Int8, text), std::range_error);
+  EXPECT_TRUE(log.records.empty());
+  ExpectItems(des.GetData(), {{"a", "1"}}, "malformed alias in a long enumeration");
+}
+
 TEST(ValueDescription, BytesOfAnyValueInPlainItemsAreRefusedByLogging) {
   std::string text = "{1, ";
   for (int b = 0; b < 256; ++b) {

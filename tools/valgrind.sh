@@ -22,6 +22,9 @@ if [ ${#suites[@]} -eq 0 ]; then
     # Most multi-MiB and million-level suites take far too long under valgrind; these two
     # finish in a few seconds.
     case "$suite" in diagnostics_large | tokens_large) ;; *_large | *_deep) continue ;; esac
+    # The number-reading proof compares millions of texts with the stream way: hours
+    # under memcheck, and its library paths run there already in values and literals.
+    [ "$suite" = values_internal ] && continue
     [ -x "$build/tests/test_$suite" ] && suites+=("$suite")
   done
 fi

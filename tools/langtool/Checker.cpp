@@ -29,21 +29,6 @@ namespace {
 using namespace LanugageV4;
 using KeyMap = std::map<std::string, std::string>;
 
-void Collect(const std::string&, const CCompileLogInfo* record, void* userData) {
-  auto* report = static_cast<CheckReport*>(userData);
-  Diagnostic diagnostic;
-  diagnostic.row = record->GetRowNo();
-  diagnostic.pos = record->GetPos();
-  diagnostic.level = record->GetLevel();
-  diagnostic.module = record->GetModule();
-  diagnostic.code = record->GetCode();
-  diagnostic.message = record->GetMessageInfo();
-  diagnostic.keywords = record->GetKeywords();
-  if (diagnostic.level == CompileLogLevel::Error) ++report->errors;
-  if (diagnostic.level == CompileLogLevel::Warning) ++report->warnings;
-  report->diagnostics.push_back(std::move(diagnostic));
-}
-
 bool IsNumeric(DataType type) { return type >= DataType::Int8 && type <= DataType::Double; }
 
 // A cell of a table row: its text without surrounding blanks and the column where that
@@ -150,7 +135,7 @@ class Checker {
   Checker(CheckReport& report, bool explain)
       : report_(report),
         explain_(explain),
-        logger_("langtool", CompileLogLevel::Debug, &Collect, &report) {}
+        logger_("langtool", CompileLogLevel::Debug, &CollectRecord, &report) {}
 
   void ReadFile(const std::string& text) {
     struct Statement {
@@ -876,6 +861,21 @@ void Order(CheckReport& report) {
 }
 
 }  // namespace
+
+void CollectRecord(const std::string&, const LanugageV4::CCompileLogInfo* record, void* userData) {
+  auto* report = static_cast<CheckReport*>(userData);
+  Diagnostic diagnostic;
+  diagnostic.row = record->GetRowNo();
+  diagnostic.pos = record->GetPos();
+  diagnostic.level = record->GetLevel();
+  diagnostic.module = record->GetModule();
+  diagnostic.code = record->GetCode();
+  diagnostic.message = record->GetMessageInfo();
+  diagnostic.keywords = record->GetKeywords();
+  if (diagnostic.level == LanugageV4::CompileLogLevel::Error) ++report->errors;
+  if (diagnostic.level == LanugageV4::CompileLogLevel::Warning) ++report->warnings;
+  report->diagnostics.push_back(std::move(diagnostic));
+}
 
 CheckReport CheckRules(const std::string& text, const CheckOptions& options) {
   CheckReport report;

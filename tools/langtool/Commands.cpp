@@ -122,20 +122,6 @@ std::string Table(const std::vector<Row>& rows) {
 
 // ---- descriptions --------------------------------------------------------------------
 
-void Collect(const std::string&, const CCompileLogInfo* record, void* userData) {
-  auto* report = static_cast<CheckReport*>(userData);
-  Diagnostic diagnostic;
-  diagnostic.row = record->GetRowNo();
-  diagnostic.pos = record->GetPos();
-  diagnostic.level = record->GetLevel();
-  diagnostic.module = record->GetModule();
-  diagnostic.code = record->GetCode();
-  diagnostic.message = record->GetMessageInfo();
-  diagnostic.keywords = record->GetKeywords();
-  ++report->errors;
-  report->diagnostics.push_back(std::move(diagnostic));
-}
-
 const char* KindName(int kind) {
   switch (kind) {
     case 0:
@@ -269,7 +255,7 @@ int ValueDescription(const std::string& typeName, const std::string& text, std::
     return 2;
   }
   CheckReport report;
-  CLanguageLogger logger("valdes", CompileLogLevel::Debug, &Collect, &report);
+  CLanguageLogger logger("valdes", CompileLogLevel::Debug, &CollectRecord, &report);
   CValueDesObject description(1, 1, &logger);
   bool ok = false;
   try {
@@ -300,7 +286,7 @@ int FunctionDescription(const std::string& types, const std::string& text, std::
     }
   }
   CheckReport report;
-  CLanguageLogger logger("funcdes", CompileLogLevel::Debug, &Collect, &report);
+  CLanguageLogger logger("funcdes", CompileLogLevel::Debug, &CollectRecord, &report);
   LanugageV4::CFuncDesObject description(1, 1, &logger);
   bool ok = false;
   try {

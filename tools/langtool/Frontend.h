@@ -79,6 +79,11 @@ enum class Format { Text, Json };
 // diagnostics of its row.
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format);
 
+// A logger callback: appends the record to the CheckReport that `userData` points to and
+// counts it among its errors or warnings.
+void CollectRecord(const std::string& source, const LanugageV4::CCompileLogInfo* record,
+                   void* userData);
+
 // The level word of the text form: "debug", "info", "warning", "error".
 std::string LevelWord(LanugageV4::CompileLogLevel level);
 // The module's enumerator name, e.g. "LanguageData".

@@ -47,21 +47,30 @@ class Injection {
   bool struck_ = false;
 };
 
+// Runs the scenario once with allocation `n` failing (and every later one when sticky)
+// and checks that it left no block behind. False when the scenario or the check failed:
+// one report per scenario is enough.
+template <typename Scenario>
+bool FailAllocation(Scenario& scenario, long long n, bool sticky, bool* struck) {
+  const long long live = allochook::LiveBlocks();
+  Injection injection(n, sticky);
+  scenario(injection);
+  if (::testing::Test::HasFatalFailure()) return false;
+  EXPECT_EQ(allochook::LiveBlocks(), live) << "blocks left behind when allocation " << n
+                                           << (sticky ? " and every later one" : "") << " failed";
+  *struck = injection.Struck();
+  return !::testing::Test::HasFailure();
+}
+
 // Fails each allocation of the operation in turn, up to `limit` runs per mode.
 template <typename Scenario>
 void ForEveryFailingAllocation(Scenario&& scenario, long long limit = 100000) {
   for (const bool sticky : {false, true}) {
     for (long long n = 1;; ++n) {
       ASSERT_LT(n, limit) << "the operation never finished without a failure";
-      const long long live = allochook::LiveBlocks();
-      Injection injection(n, sticky);
-      scenario(injection);
-      if (::testing::Test::HasFatalFailure()) return;
-      ASSERT_EQ(allochook::LiveBlocks(), live)
-          << "blocks left behind when allocation " << n << (sticky ? " and every later one" : "")
-          << " failed";
-      if (::testing::Test::HasFailure()) return;  // one report per scenario is enough
-      if (!injection.Struck()) break;
+      bool struck = false;
+      if (!FailAllocation(scenario, n, sticky, &struck)) return;
+      if (!struck) break;
     }
   }
 }
@@ -72,15 +81,8 @@ template <typename Scenario>
 void ForSpreadFailingAllocations(Scenario&& scenario, long long total, int points) {
   for (const bool sticky : {false, true}) {
     for (int i = 0; i <= points; ++i) {
-      const long long n = 1 + total * i / points;
-      const long long live = allochook::LiveBlocks();
-      Injection injection(n, sticky);
-      scenario(injection);
-      if (::testing::Test::HasFatalFailure()) return;
-      ASSERT_EQ(allochook::LiveBlocks(), live)
-          << "blocks left behind when allocation " << n << (sticky ? " and every later one" : "")
-          << " failed";
-      if (::testing::Test::HasFailure()) return;
+      bool struck = false;
+      if (!FailAllocation(scenario, 1 + total * i / points, sticky, &struck)) return;
     }
   }
 }

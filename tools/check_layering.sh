@@ -67,7 +67,7 @@ allowed() {  # allowed FROM TO
 # True when line $2 of file $1, or the line above it, explains the upward step.
 explained() {
   local file=$1 line=$2
-  sed -n "$((line > 1 ? line - 1 : 1)),${line}p" "$file" | grep -q '//.*Reaches up to [a-z]*:'
+  grep -q '//.*Reaches up to [a-z]*:' <<<"$(sed -n "$((line > 1 ? line - 1 : 1)),${line}p" "$file")"
 }
 
 # Operation name -> subsystem, from the sections of the shared headers.

@@ -53,7 +53,7 @@ run_one() {
     echo "valgrind: $suite clean"
   else
     echo "valgrind: $suite FAILED, see $LOGS/$suite.log" >&2
-    grep -E '==[0-9]+==|FAILED|Failure' "$LOGS/$suite.log" | head -40 >&2
+    grep -m 40 -E '==[0-9]+==|FAILED|Failure' "$LOGS/$suite.log" >&2 || true
     return 1
   fi
 }

@@ -25,7 +25,7 @@ fail() {
 # machine: each is built with that tree's library directory as its run path.
 check_loads_from() {
   local program=$1 lib=$2
-  ldd "$program" | grep -q "liblanguage.so.$soversion => $lib/" ||
+  [[ $(ldd "$program") == *"liblanguage.so.$soversion => $lib/"* ]] ||
     fail "$program does not load liblanguage from $lib"
 }
 
@@ -79,11 +79,11 @@ field() { dpkg-deb -f "$1" "$2"; }
 [ "$(field "$runtime_deb" Version)" = "$deb_version" ] || fail "runtime version is not $deb_version"
 [ "$(field "$dev_deb" Version)" = "$deb_version" ] || fail "dev version is not $deb_version"
 # The crypto library comes in through dpkg-shlibdeps, with the C++ runtime.
-field "$runtime_deb" Depends | grep -Eq '(^|, )libmbedcrypto[0-9]+ \(>= ' ||
+grep -Eq '(^|, )libmbedcrypto[0-9]+ \(>= ' <<<"$(field "$runtime_deb" Depends)" ||
   fail "runtime package does not depend on mbed TLS's crypto library: $(field "$runtime_deb" Depends)"
-field "$runtime_deb" Depends | grep -Eq '(^|, )libstdc\+\+6 ' ||
+grep -Eq '(^|, )libstdc\+\+6 ' <<<"$(field "$runtime_deb" Depends)" ||
   fail "runtime package does not depend on libstdc++6"
-field "$dev_deb" Depends | grep -Fqx "$runtime (= $deb_version)" ||
+grep -Fqx "$runtime (= $deb_version)" <<<"$(field "$dev_deb" Depends)" ||
   fail "dev package must depend on exactly its own runtime: $(field "$dev_deb" Depends)"
 
 # Programs built against the library depend on the runtime package by its SONAME.
@@ -98,7 +98,8 @@ runtime_files=$(dpkg-deb -c "$runtime_deb" | awk '$1 !~ /^d/ {print $6}' | sort)
 expected_runtime=$(printf '%s\n' "./usr/$libdir/liblanguage.so.$soversion" \
                                  "./usr/$libdir/liblanguage.so.$version" | sort)
 [ "$runtime_files" = "$expected_runtime" ] || fail "runtime package holds: $runtime_files"
-dpkg-deb -c "$dev_deb" | awk '{print $6}' | grep -q 'liblanguage\.so\.' &&
+dev_files=$(dpkg-deb -c "$dev_deb" | awk '{print $6}')
+grep -q 'liblanguage\.so\.' <<<"$dev_files" &&
   fail "dev package holds a copy of the library"
 
 # Every file that cmake --install installs is in one of the packages: an install rule
@@ -106,7 +107,7 @@ dpkg-deb -c "$dev_deb" | awk '{print $6}' | grep -q 'liblanguage\.so\.' &&
 tools_deb=$work/debs/liblanguage-tools_${deb_version}_amd64.deb
 debs=("$runtime_deb" "$dev_deb")
 if [ -f "$tools_deb" ]; then
-  field "$tools_deb" Depends | grep -Fq "$runtime (= $deb_version)" ||
+  grep -Fq "$runtime (= $deb_version)" <<<"$(field "$tools_deb" Depends)" ||
     fail "tools package must depend on its own runtime: $(field "$tools_deb" Depends)"
   debs+=("$tools_deb")
 fi

@@ -6,7 +6,9 @@
 // the described type (isDataRange, ConvertToCBasicData) are taken from the library: they
 // are no pattern matching and have tests of their own.
 //
-// std::regex recurses once per character, so callers keep the texts short.
+// std::regex recurses once per character, so callers keep the texts short; and it
+// backtracks, so every pattern here fails in polynomial time of low degree (the range
+// forms are rewritten for that, with a test that they equal the rules' form).
 #pragma once
 
 #include <algorithm>
@@ -115,13 +117,39 @@ inline bool Space(char c) {
 
 // Whether the first and the last character that is not white space are `open` and
 // `close`: a condition the enumeration and range patterns need to match, checked first
-// because the patterns take polynomial time to fail on runs of blanks (their \s and
-// [^,] overlap), and a text of 64 blanks and one bracket takes seconds.
+// because the enumeration pattern takes cubic time to fail on runs of blanks (its \s and
+// . overlap: a bracket and 95 blanks take 30 ms unoptimised). The range patterns no
+// longer need it for time (see RangeWithoutOverlap); it stays as a cheap first test.
 inline bool Framed(const std::string& s, char open, char close) {
   size_t b = 0, e = s.size();
   while (b < e && Space(s[b])) ++b;
   while (e > b && Space(s[e - 1])) --e;
   return e - b >= 2 && s[b] == open && s[e - 1] == close;
+}
+
+// The four range forms "(..)", "(..]", "[..)" and "[..]" as the rules write them, with
+// O and C standing for the escaped brackets.
+inline std::string RangeAsWritten(char open, char close) {
+  return std::string("\\s*\\") + open + "\\s*(\\s*[^,]+\\s*,\\s*[^,]+\\s*)\\s*\\" + close + "\\s*";
+}
+
+// The same forms without the quantifiers that overlap: a blank is no comma, so each
+// "\s*[^,]+\s*" takes the same texts as "[^,]+", and the backtracking order still picks
+// the same group (the blanks after the bracket as far as they go, leaving a byte for
+// the first item; the second item up to the last bracket). The rules' form takes
+// polynomial time to fail on a range whose second item is missing (a bracket, 55 line
+// breaks and a comma: 23 s); this one fails in time quadratic in the text at most.
+// reference_patterns_test shows the two equal on every short text over the characters
+// that matter.
+inline std::string RangeWithoutOverlap(char open, char close) {
+  return std::string("\\s*\\") + open + "\\s*([^,]+,[^,]+)\\" + close + "\\s*";
+}
+
+inline const std::regex* RangePatterns() {
+  static const std::regex ranges[4] = {
+      std::regex(RangeWithoutOverlap('(', ')')), std::regex(RangeWithoutOverlap('(', ']')),
+      std::regex(RangeWithoutOverlap('[', ')')), std::regex(RangeWithoutOverlap('[', ']'))};
+  return ranges;
 }
 
 inline bool InnerBlank(const std::string& s) {
@@ -202,12 +230,7 @@ class ValueAnalysis {
       r_.source = text;
       return true;
     }
-    static const std::regex ranges[4] = {
-        std::regex("\\s*\\(\\s*(\\s*[^,]+\\s*,\\s*[^,]+\\s*)\\s*\\)\\s*"),
-        std::regex("\\s*\\(\\s*(\\s*[^,]+\\s*,\\s*[^,]+\\s*)\\s*\\]\\s*"),
-        std::regex("\\s*\\[\\s*(\\s*[^,]+\\s*,\\s*[^,]+\\s*)\\s*\\)\\s*"),
-        std::regex("\\s*\\[\\s*(\\s*[^,]+\\s*,\\s*[^,]+\\s*)\\s*\\]\\s*"),
-    };
+    static const std::regex* const ranges = RangePatterns();
     static const char opens[4] = {'(', '(', '[', '['}, closes[4] = {')', ']', ')', ']'};
     // Outside the group there are blanks and brackets only, inside exactly one comma.
     const bool oneComma = std::count(text.begin(), text.end(), ',') == 1;

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Fails when a tracked C++ file is not laid out as .clang-format says, with Debian's
+# clang-format 14 (another version may lay out the same code differently).
+# Argument: the source tree (default: this repo).
+set -euo pipefail
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root"
+
+formatter=$(command -v clang-format-14 || command -v clang-format) || {
+  echo "check_format: needs clang-format 14 (tools/bootstrap.sh installs it)" >&2
+  exit 2
+}
+if [ -e .git ] && command -v git >/dev/null; then
+  mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.hpp' '*.cc')
+else
+  mapfile -t files < <(find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+fi
+"$formatter" --dry-run -Werror "${files[@]}"

@@ -22,9 +22,6 @@ if [ ${#suites[@]} -eq 0 ]; then
     # Most multi-MiB and million-level suites take far too long under valgrind; these two
     # finish in a few seconds.
     case "$suite" in diagnostics_large | tokens_large) ;; *_large | *_deep) continue ;; esac
-    # The number-reading proof compares millions of texts with the stream way: hours
-    # under memcheck, and its library paths run there already in values and literals.
-    [ "$suite" = values_internal ] && continue
     [ -x "$build/tests/test_$suite" ] && suites+=("$suite")
   done
 fi
@@ -44,8 +41,11 @@ export LOCPATH="$locales" SUPPRESSIONS="$PWD/tools/valgrind.supp" LOGS="$logs" B
 run_one() {
   local suite=$1
   # valgrind computes long double with 64 bits, not the x87's 80, so the test of
-  # printing values beyond the double range cannot pass under it.
+  # printing values beyond the double range cannot pass under it. The proofs of number
+  # reading and literal conversion compare millions of texts with the plain way: hours
+  # under memcheck, and their library paths run there already in the values suite.
   local filter='-Fraction.EighteenDigitsCutToNineAfterThePoint'
+  filter+=':NumberReadingDifferential.*:LiteralConversionDifferential.*'
   if valgrind -q --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
     --suppressions="$SUPPRESSIONS" "$BUILD/tests/test_$suite" --gtest_brief=1 \

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "StringUtil.h"
-#include "support/allocation_hook.h"
 #include "support/timing.h"
 
 namespace {

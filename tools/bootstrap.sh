@@ -8,9 +8,10 @@ set -euo pipefail
 # comma-locale tests. pkg-config, dpkg-dev, file: the package tests (pkg-config consumer,
 # cpack's shlibs). clang, libclang-rt-14-dev: the libFuzzer targets. valgrind: the leak runs.
 # clang-format: the layout check. git: the source checks list the tracked files.
+# abigail-tools: the ABI check against abi/liblanguage.abi.
 packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev libcli11-dev dpkg-dev file clang libclang-rt-14-dev valgrind
-          clang-format git)
+          clang-format git abigail-tools)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -47,6 +47,29 @@ TEST(TreesUnderFailingAllocations, DistributionOfManyTermsFailingAnywhere) {
                               DistributionAllocations(terms), 24);
 }
 
+TEST(TreesUnderFailingAllocations, DistributionBelowAWideConjunction) {
+  // Each rewrite puts its result in the place of its outer node in the wide list; past
+  // 16 operands the places are looked up in an index that the rewrites keep up to date,
+  // and that allocates as they go.
+  const int operands = 17;
+  std::string finished;
+  {
+    CSyntaxTreeVistor vistor;
+    Tree root(Parse(WideConjunctionOfDisjunctions(operands)));
+    vistor.DownHighLevelOperator(root.get(), "||", "&&");
+    finished = Show(root.get());
+  }
+  ForEveryFailingAllocation([&](Injection& injection) {
+    CSyntaxTreeVistor vistor;
+    Tree root(Parse(WideConjunctionOfDisjunctions(operands)));
+    const bool done = injection.Run([&] { vistor.DownHighLevelOperator(root.get(), "||", "&&"); });
+    ExpectSameWideCondition(root.get(), operands, injection.N());
+    if (done) {
+      EXPECT_EQ(Show(root.get()), finished);
+    }
+  });
+}
+
 // ---- the other tree operations ----
 
 const char kSmallTree[] = "(@ (|| (&& a (== b 1)) (&& (f c 2) (|| d e))))";

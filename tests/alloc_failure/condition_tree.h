@@ -1,5 +1,6 @@
-// Conditions (x1 || y1) && ... && (xn || yn) as trees, and the checks that a tree
-// still has their shape and meaning after DownHighLevelOperator, finished or not.
+// Conditions (x1 || y1) && ... && (xn || yn) as trees, narrow or with one wide
+// conjunction, and the checks that a tree still has their shape and meaning after
+// DownHighLevelOperator, finished or not.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -33,11 +34,11 @@ inline std::string ConjunctionOfDisjunctions(int terms) {
   return "(@ " + text + ")";
 }
 
-// Every operator has two children that name it as parent, and only names are leaves:
-// the shape every rewrite must keep. Walks with a stack, as the trees may be large.
-inline ::testing::AssertionResult WellFormed(CSyntaxTreeNode* root) {
-  NodeList stack{root->GetChilds()};
-  if (stack.size() != 1) return ::testing::AssertionFailure() << "the root lost its child";
+// Every operator from `top` down has two children that name it as parent, and only
+// names are leaves: the shape every rewrite must keep. Walks with a stack, as the trees
+// may be large.
+inline ::testing::AssertionResult WellFormedFrom(CSyntaxTreeNode* top) {
+  NodeList stack{top};
   while (!stack.empty()) {
     CSyntaxTreeNode* node = stack.back();
     stack.pop_back();
@@ -54,6 +55,51 @@ inline ::testing::AssertionResult WellFormed(CSyntaxTreeNode* root) {
     } else if (!childs.empty() || node->GetToken()->GetTokenType() != TokenTypeE::Identifier) {
       return ::testing::AssertionFailure() << "unexpected leaf " << value;
     }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult WellFormed(CSyntaxTreeNode* root) {
+  if (root->GetChilds().size() != 1) {
+    return ::testing::AssertionFailure() << "the root lost its child";
+  }
+  return WellFormedFrom(root->GetChilds()[0]);
+}
+
+// "(@ (&& (&& (|| x1 y1) (|| x2 y2)) (&& (|| x2 y2) (|| x3 y3)) ...))": one conjunction
+// of `operands` operands, each the conjunction of two neighbouring disjunctions, so that
+// every rewrite takes place in a list of that length. It means what
+// ConjunctionOfDisjunctions(operands + 1) means.
+inline std::string WideConjunctionOfDisjunctions(int operands) {
+  const auto disjunction = [](int i) {
+    return "(|| x" + std::to_string(i) + " y" + std::to_string(i) + ")";
+  };
+  std::string text = "(@ (&&";
+  for (int i = 1; i <= operands; ++i) {
+    text += " (&& " + disjunction(i) + " " + disjunction(i + 1) + ")";
+  }
+  return text + "))";
+}
+
+// The shape of WideConjunctionOfDisjunctions after any of its rewrites: the wide
+// conjunction keeps all its operands, and each is well formed and names it as parent.
+inline ::testing::AssertionResult WideWellFormed(CSyntaxTreeNode* root, int operands) {
+  if (root->GetChilds().size() != 1) {
+    return ::testing::AssertionFailure() << "the root lost its child";
+  }
+  CSyntaxTreeNode* wide = root->GetChilds()[0];
+  const NodeList& childs = wide->GetChilds();
+  if (wide->GetToken()->GetTokenValue() != "&&" ||
+      childs.size() != static_cast<std::size_t>(operands)) {
+    return ::testing::AssertionFailure()
+           << "the wide conjunction has " << childs.size() << " operands";
+  }
+  for (CSyntaxTreeNode* child : childs) {
+    if (child == nullptr || child->GetParent() != wide) {
+      return ::testing::AssertionFailure() << "broken back-link below the wide conjunction";
+    }
+    const ::testing::AssertionResult below = WellFormedFrom(child);
+    if (!below) return below;
   }
   return ::testing::AssertionSuccess();
 }
@@ -104,27 +150,43 @@ inline unsigned long long Evaluate(CSyntaxTreeNode* root, const Assignments& ass
       stack.push_back({frame.node, true});
       for (CSyntaxTreeNode* child : frame.node->GetChilds()) stack.push_back({child, false});
     } else {
-      const unsigned long long a = values.back();
+      // Only the wide conjunction has more than two operands.
+      unsigned long long folded = values.back();
       values.pop_back();
-      const unsigned long long b = values.back();
-      values.pop_back();
-      values.push_back(value == "&&" ? (a & b) : (a | b));
+      for (std::size_t k = 1; k < frame.node->GetChilds().size(); ++k) {
+        folded = value == "&&" ? (folded & values.back()) : (folded | values.back());
+        values.pop_back();
+      }
+      values.push_back(folded);
     }
   }
   return values.back();
 }
 
-// Checks shape and meaning after an interrupted or a finished distribution: every
-// assignment for up to three terms, a fixed sample of 64 for more.
-inline void ExpectSameCondition(CSyntaxTreeNode* root, int terms, long long n) {
-  ASSERT_TRUE(WellFormed(root)) << "after allocation " << n << " failed";
+// Every assignment for up to three terms, a fixed sample of 64 for more.
+inline Assignments SampleAssignments(int terms) {
   Assignments assignments;
   const int bits = 2 * terms;
   std::mt19937_64 random(7);
   for (unsigned long long j = 0; j < 64; ++j) {
     assignments.bits.push_back(bits <= 6 ? j : random() & ((1ULL << bits) - 1));
   }
+  return assignments;
+}
+
+// Checks shape and meaning after an interrupted or a finished distribution.
+inline void ExpectSameCondition(CSyntaxTreeNode* root, int terms, long long n) {
+  ASSERT_TRUE(WellFormed(root)) << "after allocation " << n << " failed";
+  const Assignments assignments = SampleAssignments(terms);
   EXPECT_EQ(Evaluate(root, assignments), assignments.Reference(terms))
+      << "after allocation " << n << " failed";
+}
+
+// The same for WideConjunctionOfDisjunctions(operands).
+inline void ExpectSameWideCondition(CSyntaxTreeNode* root, int operands, long long n) {
+  ASSERT_TRUE(WideWellFormed(root, operands)) << "after allocation " << n << " failed";
+  const Assignments assignments = SampleAssignments(operands + 1);
+  EXPECT_EQ(Evaluate(root, assignments), assignments.Reference(operands + 1))
       << "after allocation " << n << " failed";
 }
 

@@ -51,6 +51,18 @@ struct ValueCase {
   std::string text;
 };
 
+// "{a1 = 1, a2 = 2, ...}" with `count` items, the last one repeating the first alias
+// when `repeat`: past 64 items the aliases are kept in a set and the items stored only
+// once the whole enumeration is checked.
+std::string LongAliasedEnumeration(int count, bool repeat) {
+  std::string text = "{";
+  for (int i = 1; i <= count; ++i) {
+    const int alias = repeat && i == count ? 1 : i;
+    text += (i > 1 ? ", a" : "a") + std::to_string(alias) + " = " + std::to_string(i);
+  }
+  return text + "}";
+}
+
 std::vector<ValueCase> ValueCases() {
   return {
       {DataType::Int32, "[0, 100)"},
@@ -61,6 +73,8 @@ std::vector<ValueCase> ValueCases() {
       {DataType::Int16, "{1, 2, 99999}"},                   // out of the type
       {DataType::Int32, "{" + std::string(80, '1') + "}"},  // a long item
       {DataType::Int32, "[9, 1]"},                          // bounds in the wrong order
+      {DataType::Int32, LongAliasedEnumeration(70, false)},
+      {DataType::Int32, LongAliasedEnumeration(70, true)},
   };
 }
 

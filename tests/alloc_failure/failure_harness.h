@@ -87,6 +87,15 @@ void ForSpreadFailingAllocations(Scenario&& scenario, long long total, int point
   }
 }
 
+// False where the allocation functions of the program are replaced from outside, as
+// valgrind replaces them: then no allocation is counted and none can be made to fail.
+inline bool FailuresCanBeInjected() {
+  const long long before = allochook::Allocations();
+  // A call, not a new-expression, so that the compiler may not leave it out.
+  ::operator delete(::operator new(1));
+  return allochook::Allocations() != before;
+}
+
 // Allocations made by one undisturbed call of `op`.
 template <typename Op>
 long long CountAllocations(Op&& op) {

@@ -1,7 +1,5 @@
 #include "BasicData.h"
 
-#include <locale.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -10,32 +8,9 @@
 
 #include "CommonMethod.h"
 #include "StringUtil.h"
+#include "values/ClassicLocale_p.h"
 
 namespace LanugageV4 {
-
-namespace {
-
-// strtof/strtod follow LC_NUMERIC, which the host program may have set to a locale with
-// a decimal comma; literal text always uses a point. The calling thread reads in the C
-// locale while the guard lives, also when the conversion throws. glibc hands out its
-// built-in C locale for this request, so nothing is allocated.
-class ClassicNumbers {
- public:
-  ClassicNumbers() {
-    static const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-    if (classic != static_cast<locale_t>(0)) previous_ = uselocale(classic);
-  }
-  ~ClassicNumbers() {
-    if (previous_ != static_cast<locale_t>(0)) uselocale(previous_);
-  }
-  ClassicNumbers(const ClassicNumbers&) = delete;
-  ClassicNumbers& operator=(const ClassicNumbers&) = delete;
-
- private:
-  locale_t previous_ = static_cast<locale_t>(0);
-};
-
-}  // namespace
 
 class LANGUAGE_NO_EXPORT CBasicData::CBasicDataPrivate {
  public:
@@ -248,12 +223,12 @@ void CBasicData::SetValue(DataType type, const std::string& value) {
       SetInt64(static_cast<long>(std::stoll(value)));
       break;
     case DataType::Float: {
-      const ClassicNumbers classic;
+      const ScopedClassicNumbers classic;
       SetFloat32(std::stof(value));
       break;
     }
     case DataType::Double: {
-      const ClassicNumbers classic;
+      const ScopedClassicNumbers classic;
       SetDouble64(std::stod(value));
       break;
     }

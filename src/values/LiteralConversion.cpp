@@ -9,6 +9,7 @@
 #include "CommonMethod.h"
 #include "StringUtil.h"
 #include "values/NumberScan_p.h"
+#include "values/TypeFacts_p.h"
 
 namespace LanugageV4 {
 
@@ -54,18 +55,17 @@ DataType StoreInteger(const IntegerText& literal, CBasicData* value) {
   }
   const int64_t number = literal.negative ? -static_cast<int64_t>(literal.magnitude)
                                           : static_cast<int64_t>(literal.magnitude);
-  if (number >= std::numeric_limits<int8_t>::min() &&
-      number <= std::numeric_limits<int8_t>::max()) {
-    value->SetInt8(static_cast<signed char>(number));
-    return DataType::Int8;
+  switch (typefacts::NarrowestIntegerType(number)) {
+    case DataType::Int8:
+      value->SetInt8(static_cast<signed char>(number));
+      return DataType::Int8;
+    case DataType::Int16:
+      value->SetInt16(static_cast<short>(number));
+      return DataType::Int16;
+    default:
+      value->SetInt32(static_cast<int>(number));
+      return DataType::Int32;
   }
-  if (number >= std::numeric_limits<int16_t>::min() &&
-      number <= std::numeric_limits<int16_t>::max()) {
-    value->SetInt16(static_cast<short>(number));
-    return DataType::Int16;
-  }
-  value->SetInt32(static_cast<int>(number));
-  return DataType::Int32;
 }
 
 // A hexadecimal literal is a 64-bit pattern (more than 64 bits read as 0). It is
@@ -102,8 +102,6 @@ DataType ConvertFraction(const std::string& text, const FloatText& number, CBasi
   }
   return DataType::Unknow;
 }
-
-bool InRange(int64_t value, int64_t low, int64_t high) { return value >= low && value <= high; }
 
 }  // namespace
 
@@ -152,16 +150,7 @@ bool CCommonMethod::isDataRange(DataType type, std::string& text) {
       int64_t value = 0;
       const IntegerText integer = ScanIntegerText(text);
       if (!integer.valid || !integer.ToInt64(&value)) return false;
-      if (type == DataType::Int8)
-        return InRange(value, std::numeric_limits<int8_t>::min(),
-                       std::numeric_limits<int8_t>::max());
-      if (type == DataType::Int16)
-        return InRange(value, std::numeric_limits<int16_t>::min(),
-                       std::numeric_limits<int16_t>::max());
-      if (type == DataType::Int32)
-        return InRange(value, std::numeric_limits<int32_t>::min(),
-                       std::numeric_limits<int32_t>::max());
-      return true;
+      return typefacts::FitsInteger(type, value);
     }
     case DataType::Float: {
       // A float text is read whole, as strToFloat reads it.
@@ -245,13 +234,16 @@ double CCommonMethod::coverBasicDataDoubleData(const CBasicData* value) {
 }
 
 CBasicData* CCommonMethod::ConvertToIntValue(int64_t value) {
-  if (InRange(value, std::numeric_limits<int8_t>::min(), std::numeric_limits<int8_t>::max()))
-    return new CBasicData(static_cast<signed char>(value));
-  if (InRange(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max()))
-    return new CBasicData(static_cast<short>(value));
-  if (InRange(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()))
-    return new CBasicData(static_cast<int>(value));
-  return new CBasicData(static_cast<long>(value));
+  switch (typefacts::NarrowestIntegerType(value)) {
+    case DataType::Int8:
+      return new CBasicData(static_cast<signed char>(value));
+    case DataType::Int16:
+      return new CBasicData(static_cast<short>(value));
+    case DataType::Int32:
+      return new CBasicData(static_cast<int>(value));
+    default:
+      return new CBasicData(static_cast<long>(value));
+  }
 }
 
 CBasicData* CCommonMethod::ConvertToFloatValue(double value) {

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "StringUtil.h"
+#include "values/ClassicLocale_p.h"
 #include "values/NumberScan_p.h"
 
 namespace LanugageV4 {
@@ -82,33 +83,13 @@ bool ReadStreamInteger(const std::string& text, int64_t* out) {
 
 // strtof/strtod follow LC_NUMERIC, which the host program may have changed; literal
 // text always uses a point, so the conversions run in the C locale.
-class CNumericLocale {
- public:
-  CNumericLocale() : locale_(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0))) {}
-  ~CNumericLocale() {
-    if (locale_ != static_cast<locale_t>(0)) {
-      freelocale(locale_);
-    }
-  }
-  CNumericLocale(const CNumericLocale&) = delete;
-  CNumericLocale& operator=(const CNumericLocale&) = delete;
-
-  float Convert(const char* begin, char** end, float*) const {
-    return locale_ != static_cast<locale_t>(0) ? strtof_l(begin, end, locale_)
-                                               : std::strtof(begin, end);
-  }
-  double Convert(const char* begin, char** end, double*) const {
-    return locale_ != static_cast<locale_t>(0) ? strtod_l(begin, end, locale_)
-                                               : std::strtod(begin, end);
-  }
-
- private:
-  locale_t locale_;
-};
-
-const CNumericLocale& NumericLocale() {
-  static const CNumericLocale locale;
-  return locale;
+float ConvertWith(locale_t classic, const char* begin, char** end, float*) {
+  return classic != static_cast<locale_t>(0) ? strtof_l(begin, end, classic)
+                                             : std::strtof(begin, end);
+}
+double ConvertWith(locale_t classic, const char* begin, char** end, double*) {
+  return classic != static_cast<locale_t>(0) ? strtod_l(begin, end, classic)
+                                             : std::strtod(begin, end);
 }
 
 // The C conversion in the C locale, for the texts whose result lies at the edges of the
@@ -116,7 +97,7 @@ const CNumericLocale& NumericLocale() {
 // errno decide.
 template <typename T>
 T ConvertInCLocale(const char* begin, char** end) {
-  return NumericLocale().Convert(begin, end, static_cast<T*>(nullptr));
+  return ConvertWith(ClassicNumericLocale(), begin, end, static_cast<T*>(nullptr));
 }
 
 // What one scan of a decimal number found: where its sign, digits and end are, and,

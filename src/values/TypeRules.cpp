@@ -7,6 +7,7 @@
 #include "CommonMethod.h"
 #include "StringUtil.h"
 #include "values/NumberScan_p.h"
+#include "values/TypeFacts_p.h"
 
 namespace LanugageV4 {
 
@@ -20,62 +21,22 @@ bool IsNumeric(DataType type) {
   return Code(type) >= Code(DataType::Int8) && Code(type) <= Code(DataType::Double);
 }
 
+// An integer source fits an integer target at least as wide: stores only widen.
+bool IntegerNoWiderThan(DataType source, DataType target) {
+  return typefacts::IsIntegerType(source) &&
+         typefacts::IntegerBits(source) <= typefacts::IntegerBits(target);
+}
+
 }  // namespace
 
 std::string CCommonMethod::dataTypeToString(DataType type) {
-  switch (type) {
-    case DataType::Unknow:
-      return "unknow";
-    case DataType::Void:
-      return "void";
-    case DataType::Bool:
-      return "bool";
-    case DataType::Int8:
-      return "int8";
-    case DataType::Int16:
-      return "int16";
-    case DataType::Int32:
-      return "int32";
-    case DataType::Int64:
-      return "int64";
-    case DataType::Float:
-      return "float";
-    case DataType::Double:
-      return "double";
-    case DataType::String:
-      return "string";
-    case DataType::Array:
-      return "array";
-    case DataType::EOVERRANGE:
-      return "EOVERRANGE";
-  }
-  return std::string();
+  const typefacts::TypeFacts* facts = typefacts::FactsOf(type);
+  return facts != nullptr ? std::string(facts->name) : std::string();
 }
 
 int32_t CCommonMethod::DataTypeToTRGDataType(DataType type) {
-  switch (type) {
-    case DataType::Void:
-      return 32;
-    case DataType::Int8:
-      return 33;
-    case DataType::Int16:
-      return 34;
-    case DataType::Int32:
-      return 35;
-    case DataType::Int64:
-      return 36;
-    case DataType::Float:
-      return 37;
-    case DataType::Double:
-      return 38;
-    case DataType::Bool:
-      return 39;
-    case DataType::String:
-      return 40;
-    default:
-      // The target format has one code for everything it cannot hold.
-      return 41;
-  }
+  const typefacts::TypeFacts* facts = typefacts::FactsOf(type);
+  return facts != nullptr ? facts->trgCode : typefacts::kTrgCannotHold;
 }
 
 DataType CCommonMethod::dataRangeToType(const std::string& text) {
@@ -84,15 +45,7 @@ DataType CCommonMethod::dataRangeToType(const std::string& text) {
   if (const IntegerText integer = ScanIntegerText(text); integer.valid) {
     int64_t value = 0;
     if (!integer.ToInt64(&value)) return DataType::EOVERRANGE;
-    if (value >= std::numeric_limits<int8_t>::min() && value <= std::numeric_limits<int8_t>::max())
-      return DataType::Int8;
-    if (value >= std::numeric_limits<int16_t>::min() &&
-        value <= std::numeric_limits<int16_t>::max())
-      return DataType::Int16;
-    if (value >= std::numeric_limits<int32_t>::min() &&
-        value <= std::numeric_limits<int32_t>::max())
-      return DataType::Int32;
-    return DataType::Int64;
+    return typefacts::NarrowestIntegerType(value);
   }
   if (CStringUtil::IsBoolean(text)) return DataType::Bool;
   if (const FloatText number = ScanFloatText(text); number.valid) {
@@ -116,27 +69,25 @@ bool CCommonMethod::CheckBool8Compatibility(DataType source) {
 }
 
 bool CCommonMethod::CheckInt8Compatibility(DataType source) {
-  return source == DataType::Unknow || source == DataType::Int8;
+  return source == DataType::Unknow || IntegerNoWiderThan(source, DataType::Int8);
 }
 
 bool CCommonMethod::CheckInt16Compatibility(DataType source) {
-  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16;
+  return source == DataType::Unknow || IntegerNoWiderThan(source, DataType::Int16);
 }
 
 bool CCommonMethod::CheckInt32Compatibility(DataType source) {
-  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16 ||
-         source == DataType::Int32;
+  return source == DataType::Unknow || IntegerNoWiderThan(source, DataType::Int32);
 }
 
 bool CCommonMethod::CheckInt64Compatibility(DataType source) {
-  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16 ||
-         source == DataType::Int32 || source == DataType::Int64;
+  return source == DataType::Unknow || IntegerNoWiderThan(source, DataType::Int64);
 }
 
 bool CCommonMethod::CheckFloat32Compatibility(DataType source) {
   // A float cannot hold every int64 or double, so those need an explicit conversion.
-  return source == DataType::Unknow || source == DataType::Int8 || source == DataType::Int16 ||
-         source == DataType::Int32 || source == DataType::Float;
+  return source == DataType::Unknow || IntegerNoWiderThan(source, DataType::Int32) ||
+         source == DataType::Float;
 }
 
 bool CCommonMethod::CheckDouble64Compatibility(DataType source) {

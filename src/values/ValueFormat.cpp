@@ -1,5 +1,3 @@
-#include <locale.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -7,20 +5,9 @@
 #include <vector>
 
 #include "CommonMethod.h"
+#include "values/ClassicLocale_p.h"
 
 namespace LanugageV4 {
-
-namespace {
-
-// printf follows LC_NUMERIC, which the host program may have set to a locale with a
-// decimal comma; printed numbers always use a point. glibc hands out its built-in C
-// locale for this request, so nothing is allocated and nothing needs freeing.
-locale_t ClassicNumericLocale() {
-  static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(0));
-  return locale;
-}
-
-}  // namespace
 
 std::string CCommonMethod::StdFormat(const char* format, ...) {
   if (format == nullptr) return std::string();
@@ -51,12 +38,11 @@ std::string CCommonMethod::do_fraction(long double value) {
   // 18 significant digits need at most 26 characters ("-1.23456789012345678e-4951");
   // the buffer leaves room for anything the conversion can print.
   char buffer[64] = {};
-  const locale_t classic = ClassicNumericLocale();
-  // uselocale changes the calling thread's locale only, and is undone right after.
-  const locale_t previous =
-      classic != static_cast<locale_t>(0) ? uselocale(classic) : static_cast<locale_t>(0);
-  std::snprintf(buffer, sizeof buffer, "%.18Lg", value);
-  if (previous != static_cast<locale_t>(0)) uselocale(previous);
+  {
+    // printf follows LC_NUMERIC; printed numbers always use a point.
+    const ScopedClassicNumbers classic;
+    std::snprintf(buffer, sizeof buffer, "%.18Lg", value);
+  }
   std::string printed(buffer);
   const size_t point = printed.find('.');
   if (point == std::string::npos) return printed;

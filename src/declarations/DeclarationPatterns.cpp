@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "DeclarationPatterns_p.h"
+#include "values/AsciiClasses_p.h"
 
 // Each matcher below decides exactly what its regular expression decides, in one
 // pass and without recursion, so names and descriptions of any length are safe.
@@ -14,18 +15,8 @@ namespace declpattern {
 
 namespace {
 
-// \s of the default ("C") locale for narrow and wide characters alike.
-template <typename Char>
-bool IsRegexSpace(Char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 // The characters that ECMAScript's "." refuses in a byte string.
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
-
-bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
 // One position of the boolean words: the bracket [x|X] admits both letter cases
 // and the vertical bar itself.
@@ -89,24 +80,24 @@ bool NameLooksNumeric(const std::wstring& name) {
   }
   // [0-9]* followed by an optional \d+ is one run of digits; only the minus sign
   // of (-?\d+) adds anything.
-  while (i < n && IsDigit(name[i])) {
+  while (i < n && ascii::IsDigit(name[i])) {
     ++i;
   }
   if (i < n && name[i] == L'-') {
     ++i;
-    if (i == n || !IsDigit(name[i])) {
+    if (i == n || !ascii::IsDigit(name[i])) {
       return false;
     }
-    while (i < n && IsDigit(name[i])) {
+    while (i < n && ascii::IsDigit(name[i])) {
       ++i;
     }
   }
   if (i < n && name[i] == L'.') {
     ++i;
-    if (i == n || !IsDigit(name[i])) {
+    if (i == n || !ascii::IsDigit(name[i])) {
       return false;
     }
-    while (i < n && IsDigit(name[i])) {
+    while (i < n && ascii::IsDigit(name[i])) {
       ++i;
     }
   }
@@ -116,7 +107,7 @@ bool NameLooksNumeric(const std::wstring& name) {
 bool NameIsDigitsThenLetters(const std::wstring& name) {
   const size_t n = name.size();
   size_t i = 0;
-  while (i < n && IsDigit(name[i])) {
+  while (i < n && ascii::IsDigit(name[i])) {
     ++i;
   }
   if (i == 0 || i == n) {
@@ -124,7 +115,7 @@ bool NameIsDigitsThenLetters(const std::wstring& name) {
   }
   for (; i < n; ++i) {
     const wchar_t c = name[i];
-    if (!IsAsciiLetter(c) && !(c >= 0x4E00 && c <= 0x9FA5)) {
+    if (!ascii::IsLetter(c) && !(c >= 0x4E00 && c <= 0x9FA5)) {
       return false;
     }
   }
@@ -138,7 +129,7 @@ bool NameIsBooleanWord(const std::wstring& name) {
 bool MatchEnumeration(const std::string& text, std::string* inner) {
   const size_t n = text.size();
   size_t open = 0;
-  while (open < n && IsRegexSpace(text[open])) {
+  while (open < n && ascii::IsSpace(text[open])) {
     ++open;
   }
   if (open == n || text[open] != '{') {
@@ -146,7 +137,7 @@ bool MatchEnumeration(const std::string& text, std::string* inner) {
   }
   // Only blanks may follow the closing brace, so it is the last non-blank byte.
   size_t end = n;
-  while (end > open + 1 && IsRegexSpace(text[end - 1])) {
+  while (end > open + 1 && ascii::IsSpace(text[end - 1])) {
     --end;
   }
   if (end <= open + 1 || text[end - 1] != '}') {
@@ -157,11 +148,11 @@ bool MatchEnumeration(const std::string& text, std::string* inner) {
   const size_t b = open + 1;
   const size_t e = end - 1;
   size_t lead = b;
-  while (lead < e && IsRegexSpace(text[lead])) {
+  while (lead < e && ascii::IsSpace(text[lead])) {
     ++lead;
   }
   size_t trail = e;
-  while (trail > b && IsRegexSpace(text[trail - 1])) {
+  while (trail > b && ascii::IsSpace(text[trail - 1])) {
     --trail;
   }
   // The blanks after the brace are greedy: try the group's start from the end of
@@ -190,14 +181,14 @@ bool MatchEnumeration(const std::string& text, std::string* inner) {
 bool MatchRange(const std::string& text, char open, char close, std::string* inner) {
   const size_t n = text.size();
   size_t first = 0;
-  while (first < n && IsRegexSpace(text[first])) {
+  while (first < n && ascii::IsSpace(text[first])) {
     ++first;
   }
   if (first == n || text[first] != open) {
     return false;
   }
   size_t end = n;
-  while (end > first + 1 && IsRegexSpace(text[end - 1])) {
+  while (end > first + 1 && ascii::IsSpace(text[end - 1])) {
     --end;
   }
   if (end <= first + 1 || text[end - 1] != close) {
@@ -219,7 +210,7 @@ bool MatchRange(const std::string& text, char open, char close, std::string* inn
   // first [^,]+ when only blanks precede the comma. The second [^,]+ runs up to the
   // closing bracket, so the group keeps the blanks before it.
   size_t lead = b;
-  while (lead < comma && IsRegexSpace(text[lead])) {
+  while (lead < comma && ascii::IsSpace(text[lead])) {
     ++lead;
   }
   const size_t start = lead < comma ? lead : comma - 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TextSearch_p.h"
+#include "values/AsciiClasses_p.h"
 
 namespace LanugageV4 {
 
@@ -21,8 +22,6 @@ using text_search::FindIn;
 using text_search::ReplaceOnePass;
 
 constexpr size_t kNpos = std::string::npos;
-
-bool IsBlankByte(char c) { return c == ' '; }
 
 // Removes every delimiter of the whole text once one occurs at or after `pos`. The
 // removal is done in one pass: searching again from the start after each removal, as
@@ -130,12 +129,12 @@ void ReserveForPieces(std::vector<std::string>& out, const char* begin, const ch
 }  // namespace
 
 std::string& CStringUtil::Trim(std::string& text) {
-  const auto first = std::find_if_not(text.begin(), text.end(), IsBlankByte);
+  const auto first = std::find_if_not(text.begin(), text.end(), ascii::IsBlank<char>);
   if (first == text.end()) {
     text.clear();
     return text;
   }
-  const auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlankByte).base();
+  const auto last = std::find_if_not(text.rbegin(), text.rend(), ascii::IsBlank<char>).base();
   text.erase(last, text.end());
   text.erase(text.begin(), first);
   return text;
@@ -230,7 +229,7 @@ __attribute__((flatten)) std::vector<std::string> CStringUtil::Split(const std::
   }
   // The final piece keeps the blanks after its separator; the trailing blanks already
   // went, so "not empty after trimming" only needs a search for a non-blank.
-  if (std::find_if_not(base + start, base + end, IsBlankByte) != base + end) {
+  if (std::find_if_not(base + start, base + end, ascii::IsBlank<char>) != base + end) {
     pieces.emplace_back(base + start, end - start);
   }
   return pieces;

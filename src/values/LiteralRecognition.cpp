@@ -3,6 +3,7 @@
 
 #include "StringUtil.h"
 #include "StringUtil_p.h"
+#include "values/AsciiClasses_p.h"
 
 namespace LanugageV4 {
 
@@ -24,23 +25,8 @@ const std::regex g_EmptyReg(R"(^\s*$)", std::regex::ECMAScript);
 
 namespace {
 
-// \s of the classic locale. Bytes above 127 are never white space there.
-bool IsSpaceChar(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// \d and [0-9].
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-
-// [0-9a-fA-F].
-bool IsHexChar(char c) {
-  return IsDigitChar(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // [\s?]
-bool IsSpaceOrQuestionChar(char c) { return c == '?' || IsSpaceChar(c); }
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsSpaceOrQuestionChar(char c) { return c == '?' || ascii::IsSpace(c); }
 
 // The text with A-Z lower-cased equals `word` (given in lower case). Compares in place
 // instead of lower-casing a copy, so a long text costs nothing.
@@ -49,7 +35,7 @@ bool EqualsIgnoringAsciiCase(const std::string& text, const char* word, size_t l
     return false;
   }
   for (size_t i = 0; i < length; ++i) {
-    if (LowerAscii(text[i]) != word[i]) {
+    if (ascii::ToLower(text[i]) != word[i]) {
       return false;
     }
   }
@@ -62,7 +48,7 @@ bool MatchDigits(const char* p, const char* end) {
     return false;
   }
   for (; p != end; ++p) {
-    if (!IsDigitChar(*p)) {
+    if (!ascii::IsDigit(*p)) {
       return false;
     }
   }
@@ -75,7 +61,7 @@ bool MatchHexDigits(const char* p, const char* end) {
     return false;
   }
   for (; p != end; ++p) {
-    if (!IsHexChar(*p)) {
+    if (!ascii::IsHexDigit(*p)) {
       return false;
     }
   }
@@ -85,7 +71,7 @@ bool MatchHexDigits(const char* p, const char* end) {
 // Equals a full match of "\d+(\.\d+)?" over [p, end).
 bool MatchUnsignedFloat(const char* p, const char* end) {
   const char* q = p;
-  while (q != end && IsDigitChar(*q)) {
+  while (q != end && ascii::IsDigit(*q)) {
     ++q;
   }
   if (q == p) {
@@ -124,7 +110,7 @@ bool CStringUtil::IsBlank(const std::string& text) { return text == " " || text 
 // "^\s*$"
 bool CStringUtil::IsEmpty(const std::string& text) {
   for (char c : text) {
-    if (!IsSpaceChar(c)) {
+    if (!ascii::IsSpace(c)) {
       return false;
     }
   }
@@ -194,7 +180,7 @@ bool CStringUtil::trimEmpty(std::string& text) {
     --last;
   }
   for (size_t i = first; i < last; ++i) {
-    if (IsSpaceChar(text[i])) {
+    if (ascii::IsSpace(text[i])) {
       return true;
     }
   }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "StringUtil.h"
+#include "values/AsciiClasses_p.h"
 #include "values/ClassicLocale_p.h"
 #include "values/NumberScan_p.h"
 
@@ -21,13 +22,6 @@ void SetOk(bool* ok, bool value) {
     *ok = value;
   }
 }
-
-// The white space that formatted input skips in the classic locale.
-bool IsStreamSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Digit values of the bases up to 36 by byte, letters of either case standing for 10 to
 // 35; every other byte maps past every base.
@@ -65,7 +59,7 @@ constexpr SafeDigitTable kSafeDigits;
 bool ReadStreamInteger(const std::string& text, int64_t* out) {
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p != end && IsStreamSpace(*p)) ++p;
+  while (p != end && ascii::IsSpace(*p)) ++p;
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) {
     negative = *p == '-';
@@ -169,7 +163,7 @@ DecimalScan ScanDecimal(const char* p, const char* end) {
     }
     const char* exponentDigits = p;
     int64_t written = 0;
-    for (; p != end && IsDecimalDigit(*p); ++p) {
+    for (; p != end && ascii::IsDigit(*p); ++p) {
       // Saturates far beyond every range; only small powers are taken exactly.
       if (written < 100000000) written = written * 10 + (*p - '0');
     }
@@ -211,7 +205,7 @@ template <typename T>
 bool ReadStreamFloating(const std::string& text, T* out) {
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p != end && IsStreamSpace(*p)) ++p;
+  while (p != end && ascii::IsSpace(*p)) ++p;
   const DecimalScan scan = ScanDecimal(p, end);
   if (!scan.mantissaDigit || scan.exponentMissing) return false;
   if (ReadOrdinaryFloating(scan, out)) return true;

@@ -1,3 +1,5 @@
+// CBasicData, the typed value: one scalar payload or a text or byte array, with its type
+// and valid flag, and the conversions between it and its printed form.
 #include "BasicData.h"
 
 #include <cstdint>

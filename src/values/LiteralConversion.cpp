@@ -1,3 +1,5 @@
+// The conversion of literal text into typed, range-checked values (ConvertToConstValue,
+// ConvertToCBasicData, isDataRange) and the widening and narrowing of held numbers.
 #include <cmath>
 #include <cstdint>
 #include <cstring>

@@ -1,3 +1,5 @@
+// The literal recognisers of CStringUtil (numbers, hexadecimal, booleans, strings, null,
+// blanks), hand-written equals of the exported g_*Reg patterns defined here.
 #include <regex>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The number readers of CStringUtil: the stream-style strToInt/strToFloat/strToDouble,
+// the exact-width ToInt8..ToInt64 and ToFloat32/ToDouble64, and toBoolean.
 #include <locale.h>
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The rules between data types: names and TRG codes, the type of a literal's range,
+// assignment, comparison and call compatibility, and the cost of binding a call.
 #include <cstdint>
 #include <limits>
 #include <string>

@@ -1,3 +1,5 @@
+// Printing of values: printf-style formatting into a text of any length, and the
+// nine-digit fraction form of floating values, printed in the C locale.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -28,11 +28,11 @@ class LANGUAGE_EXPORT CFuncDesObject {
   // Splits `description` at every ";" (empty pieces kept, none trimmed) and analyses
   // piece i against types[i] with a new CValueDesObject. True for the empty text
   // (nothing created) and when every piece is accepted; the text is then kept as
-  // GetSrcName. A piece count that differs from the number of types logs error 3038
-  // and creates nothing; the first failing piece has logged its own fault, and the
-  // list keeps the descriptions up to and including it. Returns false after a
-  // fault. Lets CValueDesObject::Analyze's std::range_error through.
-  // O(length of description).
+  // GetSrcName. A piece count that differs from the number of types logs
+  // ErrorCode::kParameterDescriptionCountMismatch and creates nothing; the first failing
+  // piece has logged its own fault, and the list keeps the descriptions up to and
+  // including it. Returns false after a fault. Lets CValueDesObject::Analyze's
+  // std::range_error through. O(length of description).
   bool Analyze(const std::vector<DataType>& types, const std::string& description);
   // The parameter descriptions, in parameter order; they stay owned by this object.
   [[nodiscard]] std::vector<CValueDesObject*>& GetParamList();

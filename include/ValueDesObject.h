@@ -38,12 +38,18 @@ class LANGUAGE_EXPORT CValueDesObject {
   // Parses `description` against the declared `type` and checks every item: true
   // for the empty text (nothing stored) and for an accepted description, which is
   // then kept as GetSrcName. On the first fault, logs exactly one Error record of
-  // module LanguageData with this object's row and position, a code (3035 alias
-  // repeated, 3036 item outside the type, 3037 not a description or an item not of
-  // the form alias = value, 3042 alias breaks the naming rule, 3043 bool or string
-  // type or an item that is no number, 3044 lower bound above the upper bound, 6002
-  // blank inside an item) and a one-entry keyword map, and returns false. Items
-  // accepted before the fault, and the kind and flags of the matched form, stay.
+  // module LanguageData with this object's row and position, one of these codes
+  // (ErrorCodes.h) and a one-entry keyword map, and returns false:
+  //   ErrorCode::kValueDescriptionAliasRedefined          an alias repeated,
+  //   ErrorCode::kValueDescriptionDataMismatchesType      an item outside the type,
+  //   ErrorCode::kValueDescriptionFormatInvalid           not a description, or an item
+  //                                                       not of the form alias = value,
+  //   ErrorCode::kValueDescriptionAliasBreaksNamingRule   an alias breaks the naming rule,
+  //   ErrorCode::kValueDescriptionStringOrBoolUnsupported a bool or string type, or an
+  //                                                       item that is no number,
+  //   ErrorCode::kValueDescriptionStartAboveEnd           lower bound above upper bound,
+  //   ErrorCode::kSpaceInside                             a blank inside an item.
+  // Items accepted before the fault, and the kind and flags of the matched form, stay.
   // Bounds are ordered in single precision. Throws std::range_error when an alias
   // is not well-formed UTF-8. O(length of description).
   bool Analyze(DataType type, const std::string& description);

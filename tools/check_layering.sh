@@ -29,7 +29,7 @@ below() {
 header_owner() {
   case $1 in
     BasicData.h | CommonMethod.h | StringUtil.h) echo values ;;
-    Log.h | LogInfo.h | Version.h) echo diagnostics ;;
+    Log.h | LogInfo.h | Version.h | ErrorCodes.h | ErrorCodes.def) echo diagnostics ;;
     Token.h | Operator.h) echo tokens ;;
     SyntaxTreeNode.h | SyntaxTreeVistor.h) echo trees ;;
     LanguageObject.h | ValueDesObject.h | FuncDesObject.h | InputTxt.h) echo declarations ;;

@@ -13,10 +13,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 scripts=("$@")
 if [ ${#scripts[@]} -eq 0 ]; then
   cd "$root"
+  # The fixture of this check holds the bad shapes on purpose; its own test runs it.
+  fixture=tests/support/early_readers.sh
   if [ -e .git ] && command -v git >/dev/null; then
-    mapfile -t scripts < <(git ls-files '*.sh' .ci/run)
+    mapfile -t scripts < <(git ls-files '*.sh' .ci/run ":!$fixture")
   else
-    mapfile -t scripts < <(find . -name '*.sh' -not -path './build/*' -o -path ./.ci/run)
+    mapfile -t scripts < <(find . -name '*.sh' -not -path './build/*' -not -path "./$fixture" \
+                             -o -path ./.ci/run)
   fi
 fi
 

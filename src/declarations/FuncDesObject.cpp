@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ErrorCodes.h"
 #include "Log.h"
 #include "ValueDesObject.h"
 
 namespace LanugageV4 {
 
 namespace {
-
-constexpr int32_t kParamCountMismatch = 3038;
 
 // The keyword key shared with the value descriptions.
 const char kKeyDescription[] = "值描述";
@@ -44,8 +43,8 @@ class LANGUAGE_NO_EXPORT CFuncDesObject::CFuncDesObjectPrivate {
       // Built in place: an initializer list would copy the description once more.
       std::map<std::string, std::string> keywords;
       keywords.emplace(kKeyDescription, text);
-      logger->Logout(CompileLogLevel::Error, CompileModule::LanguageData, kParamCountMismatch, row,
-                     pos, keywords);
+      logger->Logout(CompileLogLevel::Error, CompileModule::LanguageData,
+                     ErrorCode::kParameterDescriptionCountMismatch, row, pos, keywords);
       return false;
     }
     params.reserve(params.size() + count);

@@ -9,6 +9,7 @@
 
 #include "CommonMethod.h"
 #include "DeclarationPatterns_p.h"
+#include "ErrorCodes.h"
 #include "Log.h"
 #include "StringUtil.h"
 
@@ -21,14 +22,6 @@ const char kKeyName[] = "名称";
 const char kKeyAlias[] = "别名";
 const char kKeyDescription[] = "值描述";
 const char kKeyDescriptionName[] = "值描述名称";
-
-constexpr int32_t kAliasRedefined = 3035;
-constexpr int32_t kDataOutOfType = 3036;
-constexpr int32_t kBadFormat = 3037;
-constexpr int32_t kAliasBreaksNamingRule = 3042;
-constexpr int32_t kUnsupportedData = 3043;
-constexpr int32_t kStartAboveEnd = 3044;
-constexpr int32_t kInnerBlank = 6002;
 
 constexpr int32_t kKindNone = 255;
 constexpr int32_t kKindPlain = 0;
@@ -122,7 +115,7 @@ bool CValueDesObject::CValueDesObjectPrivate::Analyze(DataType type, const std::
     return true;
   }
   if (type == DataType::Bool || type == DataType::String) {
-    return Fail(kUnsupportedData, kKeyDescription, text);
+    return Fail(ErrorCode::kValueDescriptionStringOrBoolUnsupported, kKeyDescription, text);
   }
   std::string inner;
   if (declpattern::MatchEnumeration(text, &inner)) {
@@ -138,7 +131,7 @@ bool CValueDesObject::CValueDesObjectPrivate::Analyze(DataType type, const std::
     }
   }
   if (!matched) {
-    return Fail(kBadFormat, kKeyDescription, text);
+    return Fail(ErrorCode::kValueDescriptionFormatInvalid, kKeyDescription, text);
   }
   return AnalyzeRange(type, text, inner);
 }
@@ -238,13 +231,13 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzePlainItem(DataType type, st
                                                                bool store) {
   CStringUtil::Trim(piece);
   if (CStringUtil::trimEmpty(piece)) {
-    return Fail(kInnerBlank, kKeyName, piece);
+    return Fail(ErrorCode::kSpaceInside, kKeyName, piece);
   }
   if (!IsNumberOrNull(piece)) {
-    return Fail(kUnsupportedData, kKeyName, piece);
+    return Fail(ErrorCode::kValueDescriptionStringOrBoolUnsupported, kKeyName, piece);
   }
   if (!CCommonMethod::isDataRange(type, piece)) {
-    return Fail(kDataOutOfType, kKeyDescriptionName, piece);
+    return Fail(ErrorCode::kValueDescriptionDataMismatchesType, kKeyDescriptionName, piece);
   }
   if (store) {
     items.push_back(CValue{std::string(), piece});
@@ -281,7 +274,7 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
     CStringUtil::Trim(part);
     if (CStringUtil::trimEmpty(part)) {
       blank = true;
-      Fail(kInnerBlank, kKeyName, part);
+      Fail(ErrorCode::kSpaceInside, kKeyName, part);
       return false;
     }
     if (count == 0) {
@@ -296,19 +289,19 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeAliasedItem(
     return false;
   }
   if (count != 2) {
-    return Fail(kBadFormat, kKeyName, text);
+    return Fail(ErrorCode::kValueDescriptionFormatInvalid, kKeyName, text);
   }
   if (CCommonMethod::isRegex(alias)) {
-    return Fail(kAliasBreaksNamingRule, kKeyAlias, alias);
+    return Fail(ErrorCode::kValueDescriptionAliasBreaksNamingRule, kKeyAlias, alias);
   }
   if (!alias.empty() && HasAlias(alias, aliases)) {
-    return Fail(kAliasRedefined, text, alias);
+    return Fail(ErrorCode::kValueDescriptionAliasRedefined, text, alias);
   }
   if (!IsNumberOrNull(value)) {
-    return Fail(kUnsupportedData, kKeyAlias, alias);
+    return Fail(ErrorCode::kValueDescriptionStringOrBoolUnsupported, kKeyAlias, alias);
   }
   if (!CCommonMethod::isDataRange(type, value)) {
-    return Fail(kDataOutOfType, kKeyAlias, alias);
+    return Fail(ErrorCode::kValueDescriptionDataMismatchesType, kKeyAlias, alias);
   }
   // Without a set the item is stored at once; with one, it is stored after the whole
   // enumeration has been checked.
@@ -328,15 +321,15 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeRange(DataType type, const 
   for (std::string& bound : bounds) {
     CStringUtil::Trim(bound);
     if (CStringUtil::trimEmpty(bound)) {
-      return Fail(kInnerBlank, kKeyName, bound);
+      return Fail(ErrorCode::kSpaceInside, kKeyName, bound);
     }
     if (!IsNumberOrNull(bound)) {
-      return Fail(kUnsupportedData, kKeyName, bound);
+      return Fail(ErrorCode::kValueDescriptionStringOrBoolUnsupported, kKeyName, bound);
     }
     // The conversion serves only as a check of the bound against the type.
     const CBasicData* value = CCommonMethod::ConvertToCBasicData(type, bound);
     if (value == nullptr) {
-      return Fail(kDataOutOfType, text, bound);
+      return Fail(ErrorCode::kValueDescriptionDataMismatchesType, text, bound);
     }
     delete value;
     items.push_back(CValue{std::string(), bound});
@@ -349,7 +342,7 @@ bool CValueDesObject::CValueDesObjectPrivate::AnalyzeRange(DataType type, const 
     const float low = declpattern::NarrowToSingle(std::atof(lower.value.c_str()));
     const float high = declpattern::NarrowToSingle(std::atof(upper.value.c_str()));
     if (low > high) {
-      return Fail(kStartAboveEnd, kKeyDescription, text);
+      return Fail(ErrorCode::kValueDescriptionStartAboveEnd, kKeyDescription, text);
     }
   }
   srcText = text;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommonMethod.h"
+#include "ErrorCodes.h"
 #include "diagnostics/ExpectedErrorTable.h"
 
 namespace {
@@ -30,6 +31,23 @@ TEST(ErrorString, EveryCodeGivesItsMessageByteForByte) {
     SCOPED_TRACE(row.code);
     EXPECT_TRUE(codes.insert(row.code).second) << "duplicate code in the expected table";
     EXPECT_EQ(CCommonMethod::errorString(row.code), row.message);
+  }
+}
+
+// A constant on the wrong code would make a caller log a fault it did not mean.
+TEST(ErrorCodeNames, EachNameHoldsItsCode) {
+  for (const auto& row : kErrorTable) {
+    EXPECT_EQ(row.named, row.code);
+  }
+}
+
+// The listing offered to callers is the table itself, row by row in table order.
+TEST(ErrorCodeList, HoldsEveryRowInTableOrder) {
+  ASSERT_EQ(std::size(LanugageV4::ErrorCode::kAll), std::size(kErrorTable));
+  for (size_t i = 0; i < std::size(kErrorTable); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(LanugageV4::ErrorCode::kAll[i].code, kErrorTable[i].code);
+    EXPECT_EQ(LanugageV4::ErrorCode::kAll[i].message, kErrorTable[i].message);
   }
 }
 

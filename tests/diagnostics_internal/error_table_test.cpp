@@ -4,30 +4,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "ErrorCodes.h"
 #include "diagnostics/ErrorTable_p.h"
-#include "diagnostics/ExpectedErrorTable.h"
 
 namespace {
 
 namespace diag = LanugageV4::diag;
-using diagnostics_expected::kErrorTable;
-
-// The row order is not visible through the public lookup, so it is pinned here.
-TEST(ErrorTable, RowsInTableOrder) {
-  ASSERT_EQ(diag::ErrorRowCount(), std::size(kErrorTable));
-  const diag::ErrorRow* rows = diag::ErrorRows();
-  for (size_t i = 0; i < diag::ErrorRowCount(); ++i) {
-    SCOPED_TRACE(i + 1);
-    EXPECT_EQ(rows[i].code, kErrorTable[i].code);
-    EXPECT_EQ(rows[i].message, kErrorTable[i].message);
-  }
-}
 
 // The indexed lookup must return what a first-match scan of the rows returns.
 TEST(ErrorTable, IndexedLookupEqualsLinearScan) {
   const auto scan = [](int32_t code) -> std::string_view {
-    for (size_t i = 0; i < diag::ErrorRowCount(); ++i) {
-      if (diag::ErrorRows()[i].code == code) return diag::ErrorRows()[i].message;
+    for (const LanugageV4::ErrorCodeEntry& row : LanugageV4::ErrorCode::kAll) {
+      if (row.code == code) return row.message;
     }
     return {};
   };
@@ -43,7 +31,7 @@ TEST(ErrorTable, IndexedLookupEqualsLinearScan) {
         << code;
   }
   // Messages are views into static storage: the same row gives the same bytes.
-  EXPECT_EQ(diag::ErrorMessageOf(3000).data(), diag::ErrorRows()[0].message.data());
+  EXPECT_EQ(diag::ErrorMessageOf(3000).data(), LanugageV4::ErrorCode::kAll[0].message.data());
 }
 
 }  // namespace

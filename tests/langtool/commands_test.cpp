@@ -1,6 +1,7 @@
 // The commands other than check, the command line itself, and the sample rule file.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,6 +133,17 @@ TEST(LangtoolCommands, Errors) {
   EXPECT_EQ(lines.size(), 100u);
   EXPECT_EQ(lines.front(), "3000 变量名为空");
   EXPECT_EQ(lines.back(), "6003 未识别的token类型");
+  // The table keeps 3127 after 3136; the listing is in code order all the same, and each
+  // line carries the message the library gives its code.
+  int32_t previous = 0;
+  for (const std::string& line : lines) {
+    const size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    const int32_t code = std::stoi(line.substr(0, space));
+    EXPECT_LT(previous, code) << line;
+    EXPECT_EQ(line.substr(space + 1), LanugageV4::CCommonMethod::errorString(code)) << line;
+    previous = code;
+  }
   EXPECT_EQ(RunTool({"errors", "3700", "3003"}).out,
             "3700 找不到匹配的双引号\n3003 (no such code)\n");
   EXPECT_EQ(RunTool({"errors", "3700", "3003"}).status, 1);

@@ -10,6 +10,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCodes.h"
 #include "Frontend.h"
 #include "FuncDesObject.h"
 #include "LanguageObject.h"
@@ -160,7 +161,9 @@ class Checker {
       if (length > kMaxLineBytes) {
         content = true;
         if (section == Section::Statements) ++states[static_cast<int>(Section::Statements)].rows;
-        Log(CompileLogLevel::Error, section == Section::Statements ? 5001 : 3500,
+        Log(CompileLogLevel::Error,
+            section == Section::Statements ? ErrorCode::kStatementExceedsLengthLimit
+                                           : ErrorCode::kTxtFileMalformed,
             section == Section::Statements ? CompileModule::Parser : CompileModule::PreCompile, row,
             1, {{"length", std::to_string(length)}});
         continue;
@@ -171,7 +174,7 @@ class Checker {
       content = true;
       if (!IsUtf8(line)) {
         if (section == Section::Statements) ++states[static_cast<int>(Section::Statements)].rows;
-        Log(CompileLogLevel::Error, 3500, CompileModule::PreCompile, row, 1,
+        Log(CompileLogLevel::Error, ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row, 1,
             {{"line", Cut(Printable(Trimmed(line)))}});
         continue;
       }
@@ -180,10 +183,12 @@ class Checker {
         section = SectionNamed(trimmed);
         const int index = static_cast<int>(section);
         if (section == Section::Unknown) {
-          Log(CompileLogLevel::Error, 3500, CompileModule::PreCompile, row, 1,
-              {{"section", trimmed}});
+          Log(CompileLogLevel::Error, ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
+              1, {{"section", trimmed}});
         } else if (seen[index]) {
-          static const int32_t kTwice[] = {0, 3092, 3292, 3192, 3302};
+          static const int32_t kTwice[] = {
+              0, ErrorCode::kVariableTableDuplicated, ErrorCode::kConstantTableDuplicated,
+              ErrorCode::kFunctionTableDuplicated, ErrorCode::kStatementTableDuplicated};
           Log(CompileLogLevel::Error, kTwice[index], CompileModule::LanguageData, row, 1,
               {{"section", trimmed}});
           section = Section::Unknown;  // the repeated table's rows are not read
@@ -195,8 +200,8 @@ class Checker {
       }
       switch (section) {
         case Section::None:
-          Log(CompileLogLevel::Error, 3500, CompileModule::PreCompile, row, 1,
-              {{"line", Cut(trimmed)}});
+          Log(CompileLogLevel::Error, ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
+              1, {{"line", Cut(trimmed)}});
           break;
         case Section::Unknown:
           break;
@@ -216,17 +221,18 @@ class Checker {
       }
     }
     if (!content) {
-      Log(CompileLogLevel::Error, 3501, CompileModule::PreCompile, 1, 1, {{"file", "empty"}});
+      Log(CompileLogLevel::Error, ErrorCode::kDataFileEmpty, CompileModule::PreCompile, 1, 1,
+          {{"file", "empty"}});
       return;
     }
     if (!seen[static_cast<int>(Section::Variables)])
-      Log(CompileLogLevel::Error, 3090, CompileModule::LanguageData, 1, 1,
-          {{"section", "[variables]"}});
+      Log(CompileLogLevel::Error, ErrorCode::kVariableTableMissing, CompileModule::LanguageData, 1,
+          1, {{"section", "[variables]"}});
     if (!seen[static_cast<int>(Section::Statements)]) {
-      Log(CompileLogLevel::Error, 3301, CompileModule::LanguageData, 1, 1,
-          {{"section", "[statements]"}});
+      Log(CompileLogLevel::Error, ErrorCode::kStatementTableMissing, CompileModule::LanguageData, 1,
+          1, {{"section", "[statements]"}});
     } else if (states[static_cast<int>(Section::Statements)].rows == 0) {
-      Log(CompileLogLevel::Error, 3300, CompileModule::LanguageData,
+      Log(CompileLogLevel::Error, ErrorCode::kStatementTableEmpty, CompileModule::LanguageData,
           states[static_cast<int>(Section::Statements)].headerRow, 1,
           {{"section", "[statements]"}});
     }
@@ -297,17 +303,19 @@ class Checker {
   void Variable(int32_t row, const std::string& line) {
     const std::vector<Cell> cells = SplitCells(line);
     if (cells.size() < 3 || cells.size() > 4) {
-      Error(3091, row, 1, "cells", std::to_string(cells.size()));
+      Error(ErrorCode::kVariableTableFormatInvalid, row, 1, "cells", std::to_string(cells.size()));
       return;
     }
-    const bool nameOk = CheckName(cells[0], row, 3000, 3001);
-    const bool fresh = nameOk && Fresh(cells[0], row, 3002);
+    const bool nameOk = CheckName(cells[0], row, ErrorCode::kVariableNameEmpty,
+                                  ErrorCode::kVariableNameBreaksNamingRule);
+    const bool fresh = nameOk && Fresh(cells[0], row, ErrorCode::kVariableNameRedefined);
     if (cells[1].text.empty()) {
-      Error(3010, row, cells[1].pos, "identifier", cells[1].text);
+      Error(ErrorCode::kVariableIdEmpty, row, cells[1].pos, "identifier", cells[1].text);
     } else if (!variableIds_.emplace(cells[1].text, row).second) {
-      Error(3011, row, cells[1].pos, "identifier", cells[1].text);
+      Error(ErrorCode::kVariableIdRedefined, row, cells[1].pos, "identifier", cells[1].text);
     }
-    const DataType type = CheckType(cells[2], row, 3020, 3021, false);
+    const DataType type = CheckType(cells[2], row, ErrorCode::kVariableTableDataTypeEmpty,
+                                    ErrorCode::kVariableTableDataTypeInvalid, false);
     CValueDesObject* description = nullptr;
     if (type != DataType::Unknow && cells.size() == 4 && !cells[3].text.empty()) {
       description = new CValueDesObject(row, cells[3].pos, &logger_);
@@ -316,7 +324,8 @@ class Checker {
         ok = description->Analyze(type, cells[3].text);
       } catch (const std::exception&) {
         // Only malformed UTF-8 throws here, and lines are checked for it before.
-        Error(3037, row, cells[3].pos, "值描述", cells[3].text);
+        Error(ErrorCode::kValueDescriptionFormatInvalid, row, cells[3].pos, "值描述",
+              cells[3].text);
       }
       if (!ok) {
         delete description;
@@ -373,20 +382,22 @@ class Checker {
   void Constant(int32_t row, const std::string& line) {
     const std::vector<Cell> cells = SplitCells(line);
     if (cells.size() != 3) {
-      Error(3291, row, 1, "cells", std::to_string(cells.size()));
+      Error(ErrorCode::kConstantTableFormatInvalid, row, 1, "cells", std::to_string(cells.size()));
       return;
     }
-    const bool nameOk = CheckName(cells[0], row, 3200, 3201);
-    const bool fresh = nameOk && Fresh(cells[0], row, 3202);
-    const DataType type = CheckType(cells[1], row, 3220, 3221, false);
+    const bool nameOk = CheckName(cells[0], row, ErrorCode::kConstantNameEmpty,
+                                  ErrorCode::kConstantNameBreaksNamingRule);
+    const bool fresh = nameOk && Fresh(cells[0], row, ErrorCode::kConstantNameRedefined);
+    const DataType type = CheckType(cells[1], row, ErrorCode::kConstantTableDataTypeEmpty,
+                                    ErrorCode::kConstantTableDataTypeInvalid, false);
     bool valueOk = true;
     if (cells[2].text.empty()) {
-      Error(3210, row, cells[2].pos, "value", cells[2].text);
+      Error(ErrorCode::kConstantValueEmpty, row, cells[2].pos, "value", cells[2].text);
       valueOk = false;
     } else if (type != DataType::Unknow) {
       std::string value = cells[2].text;
       if (!CCommonMethod::isDataRange(type, value)) {
-        Error(3211, row, cells[2].pos, "value", cells[2].text);
+        Error(ErrorCode::kConstantValueMismatchesType, row, cells[2].pos, "value", cells[2].text);
         valueOk = false;
       }
     }
@@ -407,14 +418,15 @@ class Checker {
   void Function(int32_t row, const std::string& line) {
     const std::vector<Cell> cells = SplitCells(line);
     if (cells.size() < 4 || cells.size() > 5) {
-      Error(3191, row, 1, "cells", std::to_string(cells.size()));
+      Error(ErrorCode::kFunctionTableFormatInvalid, row, 1, "cells", std::to_string(cells.size()));
       return;
     }
-    const bool nameOk = CheckName(cells[0], row, 3100, 3101);
+    const bool nameOk = CheckName(cells[0], row, ErrorCode::kFunctionNameEmpty,
+                                  ErrorCode::kFunctionNameBreaksNamingRule);
     if (cells[1].text.empty()) {
-      Error(3110, row, cells[1].pos, "identifier", cells[1].text);
+      Error(ErrorCode::kFunctionIdEmpty, row, cells[1].pos, "identifier", cells[1].text);
     } else if (!functionIds_.emplace(cells[1].text, row).second) {
-      Error(3111, row, cells[1].pos, "identifier", cells[1].text);
+      Error(ErrorCode::kFunctionIdRedefined, row, cells[1].pos, "identifier", cells[1].text);
     }
     std::vector<DataType> params;
     bool paramsOk = true;
@@ -423,7 +435,7 @@ class Checker {
         const std::string name = Trimmed(piece);
         const DataType type = TypeFromName(name);
         if (type == DataType::Unknow || type == DataType::Void) {
-          Error(3120, row, cells[2].pos, "type", name);
+          Error(ErrorCode::kFunctionParameterTypeInvalid, row, cells[2].pos, "type", name);
           paramsOk = false;
         }
         params.push_back(type);
@@ -432,10 +444,10 @@ class Checker {
     DataType result = DataType::Unknow;
     bool resultOk = true;
     if (cells[3].text.empty()) {
-      Error(3130, row, cells[3].pos, "type", cells[3].text);
+      Error(ErrorCode::kFunctionReturnTypeEmpty, row, cells[3].pos, "type", cells[3].text);
       resultOk = false;
     } else if ((result = TypeFromName(cells[3].text)) == DataType::Unknow) {
-      Error(3131, row, cells[3].pos, "type", cells[3].text);
+      Error(ErrorCode::kFunctionReturnTypeInvalid, row, cells[3].pos, "type", cells[3].text);
       resultOk = false;
     }
     bool fresh = true;
@@ -445,7 +457,7 @@ class Checker {
         signature += (i ? "," : "") + CCommonMethod::dataTypeToString(params[i]);
       signature += ")";
       if (!signatures_.emplace(signature, row).second) {
-        Error(3121, row, cells[0].pos, "function", signature);
+        Error(ErrorCode::kFunctionRedefined, row, cells[0].pos, "function", signature);
         fresh = false;
       }
     }
@@ -456,7 +468,8 @@ class Checker {
       try {
         ok = description->Analyze(params, cells[4].text);
       } catch (const std::exception&) {
-        Error(3037, row, cells[4].pos, "值描述", cells[4].text);
+        Error(ErrorCode::kValueDescriptionFormatInvalid, row, cells[4].pos, "值描述",
+              cells[4].text);
       }
       if (!ok) {
         delete description;
@@ -478,7 +491,9 @@ class Checker {
 
   void CheckAliases() {
     for (const Alias& alias : aliases_) {
-      if (symbols_.count(alias.alias) != 0) Error(3045, alias.row, alias.pos, "alias", alias.alias);
+      if (symbols_.count(alias.alias) != 0)
+        Error(ErrorCode::kValueDescriptionAliasRepeatsName, alias.row, alias.pos, "alias",
+              alias.alias);
       aliasValues_.emplace(alias.alias, alias.value);
       ownAliases_.emplace(alias.variable + '\n' + alias.alias, alias.value);
     }
@@ -610,8 +625,8 @@ class Checker {
       info.literalText = aliasValue;
       return info;
     }
-    Log(CompileLogLevel::Error, 4100, CompileModule::SemanticAnalyzer, token->GetRowNo(),
-        token->GetPos(), {{"name", Cut(name)}});
+    Log(CompileLogLevel::Error, ErrorCode::kUndeclaredIdentifier, CompileModule::SemanticAnalyzer,
+        token->GetRowNo(), token->GetPos(), {{"name", Cut(name)}});
     info.poisoned = true;
     return info;
   }
@@ -619,8 +634,8 @@ class Checker {
   void Outside(const Info& variable, const Info& literal, const CSyntaxTreeNode* at) {
     if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
     if (variable.variable->admitted.Admits(*literal.literalText)) return;
-    Log(CompileLogLevel::Error, 3040, CompileModule::SemanticAnalyzer, at->GetToken()->GetRowNo(),
-        at->GetToken()->GetPos(),
+    Log(CompileLogLevel::Error, ErrorCode::kOutsideValueDescriptionRange,
+        CompileModule::SemanticAnalyzer, at->GetToken()->GetRowNo(), at->GetToken()->GetPos(),
         {{"value", Cut(*literal.literalText)}, {"variable", *variable.variableName}});
   }
 
@@ -636,8 +651,8 @@ class Checker {
     if (info.poisoned) return info;
     const auto found = byName_.find(name);
     if (found == byName_.end()) {
-      Log(CompileLogLevel::Error, 4100, CompileModule::SemanticAnalyzer, token->GetRowNo(),
-          token->GetPos(), {{"name", Cut(name)}});
+      Log(CompileLogLevel::Error, ErrorCode::kUndeclaredIdentifier, CompileModule::SemanticAnalyzer,
+          token->GetRowNo(), token->GetPos(), {{"name", Cut(name)}});
       info.poisoned = true;
       return info;
     }
@@ -656,16 +671,17 @@ class Checker {
       std::string call = name + "(";
       for (size_t i = 0; i < args.size(); ++i)
         call += (i ? ", " : "") + CCommonMethod::dataTypeToString(args[i]);
-      Log(CompileLogLevel::Error, 4000, CompileModule::SemanticAnalyzer, token->GetRowNo(),
-          token->GetPos(), {{"call", Cut(call + ")")}});
+      Log(CompileLogLevel::Error, ErrorCode::kNoCompatibleFunctionDeclared,
+          CompileModule::SemanticAnalyzer, token->GetRowNo(), token->GetPos(),
+          {{"call", Cut(call + ")")}});
       info.poisoned = true;
       return info;
     }
     for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
       const Info& arg = arguments[i];
       if (arg.literal && !best->admitted[i].Admits(*arg.literalText))
-        Log(CompileLogLevel::Error, 3040, CompileModule::SemanticAnalyzer,
-            node->GetChilds()[i]->GetToken()->GetRowNo(),
+        Log(CompileLogLevel::Error, ErrorCode::kOutsideValueDescriptionRange,
+            CompileModule::SemanticAnalyzer, node->GetChilds()[i]->GetToken()->GetRowNo(),
             node->GetChilds()[i]->GetToken()->GetPos(),
             {{"value", Cut(*arg.literalText)}, {"function", name}});
     }
@@ -702,21 +718,23 @@ class Checker {
     CSyntaxTreeNode* rightNode = node->GetChilds()[1];
     if (arithmetic) {
       if (!CCommonMethod::CheckRelationOperatorDataType2(left.type, right.type)) {
-        Log(CompileLogLevel::Error, 4201, CompileModule::SemanticAnalyzer, row, pos, types());
+        Log(CompileLogLevel::Error, ErrorCode::kArithmeticOperandsIncompatible,
+            CompileModule::SemanticAnalyzer, row, pos, types());
         info.poisoned = true;
         return info;
       }
       if (op == "/" && right.literal && rightNode->GetBasicData() != nullptr &&
           CCommonMethod::coverBasicDataDoubleData(rightNode->GetBasicData()) == 0.0)
-        Log(CompileLogLevel::Error, 4200, CompileModule::SemanticAnalyzer, row, pos,
-            {{"divisor", Cut(*right.literalText)}});
+        Log(CompileLogLevel::Error, ErrorCode::kDivisionByZero, CompileModule::SemanticAnalyzer,
+            row, pos, {{"divisor", Cut(*right.literalText)}});
       info.type = std::max(left.type, right.type);
       return info;
     }
     if (relational) {
       info.type = DataType::Bool;
       if (!CCommonMethod::CheckRelationOperatorDataType(left.type, right.type)) {
-        Log(CompileLogLevel::Error, 4300, CompileModule::SemanticAnalyzer, row, pos, types());
+        Log(CompileLogLevel::Error, ErrorCode::kRelationalOperandsIncomparable,
+            CompileModule::SemanticAnalyzer, row, pos, types());
         info.poisoned = true;
         return info;
       }
@@ -728,7 +746,8 @@ class Checker {
       info.type = DataType::Bool;
       if (!CCommonMethod::CheckBool8Compatibility(left.type) ||
           !CCommonMethod::CheckBool8Compatibility(right.type)) {
-        Log(CompileLogLevel::Error, 4400, CompileModule::SemanticAnalyzer, row, pos, types());
+        Log(CompileLogLevel::Error, ErrorCode::kLogicalOperandsIncompatible,
+            CompileModule::SemanticAnalyzer, row, pos, types());
         info.poisoned = true;
       }
       return info;
@@ -736,8 +755,8 @@ class Checker {
     // Assignment: the parser has made sure that the left side is a name.
     const std::string& target = node->GetChilds()[0]->GetToken()->GetTokenValue();
     if (left.variable == nullptr) {
-      Log(CompileLogLevel::Error, 4500, CompileModule::SemanticAnalyzer, row, pos,
-          {{"name", Cut(target)}});
+      Log(CompileLogLevel::Error, ErrorCode::kAssignmentLeftNotVariable,
+          CompileModule::SemanticAnalyzer, row, pos, {{"name", Cut(target)}});
       info.poisoned = true;
       return info;
     }
@@ -748,12 +767,14 @@ class Checker {
                     {"variable", Cut(target)}};
     };
     if (!CCommonMethod::CheckDataTypeCompatibility(left.type, right.type)) {
-      Log(CompileLogLevel::Error, 4501, CompileModule::SemanticAnalyzer, row, pos, assignment());
+      Log(CompileLogLevel::Error, ErrorCode::kAssignmentTypesIncompatible,
+          CompileModule::SemanticAnalyzer, row, pos, assignment());
       return info;
     }
     if ((left.type == DataType::Float && right.type == DataType::Int32) ||
         (left.type == DataType::Double && right.type == DataType::Int64))
-      Log(CompileLogLevel::Warning, 4502, CompileModule::SemanticAnalyzer, row, pos, assignment());
+      Log(CompileLogLevel::Warning, ErrorCode::kAssignmentLosesData,
+          CompileModule::SemanticAnalyzer, row, pos, assignment());
     Outside(left, right, rightNode);
     return info;
   }

@@ -9,6 +9,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCodes.h"
 #include "Frontend.h"
 #include "FuncDesObject.h"
 #include "Log.h"
@@ -28,6 +29,8 @@ using LanugageV4::CompileLogLevel;
 using LanugageV4::CStringUtil;
 using LanugageV4::CValueDesObject;
 using LanugageV4::DataType;
+using LanugageV4::ErrorCodeEntry;
+namespace ErrorCode = LanugageV4::ErrorCode;
 
 // ---- literal -------------------------------------------------------------------------
 
@@ -311,12 +314,15 @@ int FunctionDescription(const std::string& types, const std::string& text, std::
 }
 
 int ErrorList(const std::vector<std::string>& codes, std::string& out) {
-  // Every code the table holds lies below 10000.
-  constexpr int32_t kHighestCode = 9999;
   if (codes.empty()) {
-    for (int32_t code = 0; code <= kHighestCode; ++code) {
-      const std::string message = CCommonMethod::errorString(code);
-      if (!message.empty()) out += std::to_string(code) + " " + message + "\n";
+    // The table keeps its codes grouped by subject; the listing is in code order.
+    std::vector<ErrorCodeEntry> entries(std::begin(ErrorCode::kAll), std::end(ErrorCode::kAll));
+    std::sort(entries.begin(), entries.end(),
+              [](const ErrorCodeEntry& a, const ErrorCodeEntry& b) { return a.code < b.code; });
+    for (const ErrorCodeEntry& entry : entries) {
+      out += std::to_string(entry.code) + " ";
+      out += entry.message;
+      out += "\n";
     }
     return 0;
   }

@@ -18,8 +18,9 @@
 
 namespace langtool {
 
-// Lines longer than this are refused unread (5001 in the statement table, 3500 elsewhere),
-// so one huge line cannot make the parser build tens of millions of nodes.
+// Lines longer than this are refused unread (ErrorCode::kStatementExceedsLengthLimit in the
+// statement table, kTxtFileMalformed elsewhere), so one huge line cannot make the parser
+// build tens of millions of nodes.
 constexpr size_t kMaxLineBytes = 1 << 20;
 
 // A condition is distributed (`&&` over `||`) for --explain only while the result has at

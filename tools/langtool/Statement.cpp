@@ -5,6 +5,7 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
+#include "ErrorCodes.h"
 #include "Frontend.h"
 #include "StringUtil.h"
 #include "Token.h"
@@ -24,6 +25,7 @@ using LanugageV4::CSyntaxTreeNode;
 using LanugageV4::CToken;
 using LanugageV4::DataType;
 using LanugageV4::TokenTypeE;
+namespace ErrorCode = LanugageV4::ErrorCode;
 
 bool IsBlank(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -85,7 +87,8 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
     if (c == '"') {
       const size_t close = line.find('"', i + 1);
       if (close == std::string::npos) {
-        Report(logger, CompileModule::Lexer, 3700, row, pos, "token", line.substr(i));
+        Report(logger, CompileModule::Lexer, ErrorCode::kUnmatchedDoubleQuote, row, pos, "token",
+               line.substr(i));
         return false;
       }
       out.push_back({Lexeme::Kind::String, line.substr(i, close - i + 1), pos, nullptr});
@@ -104,7 +107,8 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
         length = 1;
       }
       if (op == nullptr) {
-        Report(logger, CompileModule::Lexer, 6003, row, pos, "token", line.substr(i, 1));
+        Report(logger, CompileModule::Lexer, ErrorCode::kUnrecognizedTokenType, row, pos, "token",
+               line.substr(i, 1));
         return false;
       }
       out.push_back({Lexeme::Kind::Operator, op->GetName(), pos, op});
@@ -113,7 +117,8 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
       continue;
     }
     if (!signedNumber && !IsWordChar(c)) {
-      Report(logger, CompileModule::Lexer, 6003, row, pos, "token", Printable(line.substr(i, 1)));
+      Report(logger, CompileModule::Lexer, ErrorCode::kUnrecognizedTokenType, row, pos, "token",
+             Printable(line.substr(i, 1)));
       return false;
     }
     const size_t start = i;
@@ -128,7 +133,9 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
       std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(word, &type));
       if (type == DataType::Unknow) {
         const bool number = CStringUtil::IsIntegerNumber(word) || CStringUtil::IsFloatNumber(word);
-        Report(logger, CompileModule::Lexer, number ? 6001 : 6003, row, pos, "token", word);
+        Report(logger, CompileModule::Lexer,
+               number ? ErrorCode::kDataOutOfRange : ErrorCode::kUnrecognizedTokenType, row, pos,
+               "token", word);
         return false;
       }
       kind = Lexeme::Kind::Literal;
@@ -185,7 +192,7 @@ class Parser {
     bool terminated = false;
     for (const Lexeme& lexeme : lexemes_) terminated = terminated || Is(lexeme, "!");
     if (!terminated) {
-      Report(logger_, CompileModule::Parser, 3800, row_, endPos, "after",
+      Report(logger_, CompileModule::Parser, ErrorCode::kTerminatorExpected, row_, endPos, "after",
              lexemes_.empty() ? std::string() : lexemes_.back().text);
       return nullptr;
     }
@@ -275,7 +282,8 @@ class Parser {
 
  private:
   CSyntaxTreeNode* Fail(const Lexeme& near) {
-    Report(logger_, CompileModule::Parser, 3801, row_, near.pos, "token", near.text);
+    Report(logger_, CompileModule::Parser, ErrorCode::kSyntaxErrorNear, row_, near.pos, "token",
+           near.text);
     return nullptr;
   }
 
@@ -296,7 +304,8 @@ class Parser {
       operands_.push_back(node);
       if (op.text == "=" && left->GetToken()->GetTokenType() != TokenTypeE::Identifier) {
         std::string shown = left->GetToken()->GetTokenValue();
-        Report(logger_, CompileModule::Parser, 3802, row_, op.pos, "operand", shown);
+        Report(logger_, CompileModule::Parser, ErrorCode::kAssignmentLeftNotIdentifier, row_,
+               op.pos, "operand", shown);
         badAssignment_ = true;
       }
     }

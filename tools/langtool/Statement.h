@@ -19,15 +19,16 @@ struct Lexeme {
   const LanugageV4::COperator* op = nullptr;
 };
 
-// Cuts `line` into lexemes. A fault is logged (3700, 6003 or 6001) and ends the cut with
-// false.
+// Cuts `line` into lexemes. A fault is logged (ErrorCode::kUnmatchedDoubleQuote,
+// kUnrecognizedTokenType or kDataOutOfRange) and ends the cut with false.
 bool Lex(const std::string& line, int32_t row, const LanugageV4::COperatorData& operators,
          LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& out);
 
 // Parses the lexemes of one statement into a tree that the caller owns, or logs the
-// fault (3800, 3801, 3802) and returns null. Iterative: nesting depth costs heap, not
-// stack. Names become Identifier tokens whose ID is the name, literals Literal tokens
-// with their value, calls Function tokens; parentheses become bracket nodes.
+// fault (ErrorCode::kTerminatorExpected, kSyntaxErrorNear, kAssignmentLeftNotIdentifier)
+// and returns null. Iterative: nesting depth costs heap, not stack. Names become
+// Identifier tokens whose ID is the name, literals Literal tokens with their value, calls
+// Function tokens; parentheses become bracket nodes.
 LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t row, int32_t endPos,
                                    LanugageV4::CLanguageLogger& logger);
 

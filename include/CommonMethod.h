@@ -122,7 +122,7 @@ class LANGUAGE_EXPORT CCommonMethod {
 
   // ---- Error codes and messages ----
   // The message of an error code (UTF-8), or the empty text for a code that no row of the
-  // table holds. O(log n) in the table's 100 rows.
+  // table holds (ErrorCodes.h lists them). O(1): one look-up in a map by code.
   [[nodiscard]] static std::string errorString(int32_t code);
   // `message`, one space, `detail`.
   [[nodiscard]] static std::string GenerateMessage(const std::string& message,

@@ -1,3 +1,5 @@
+// The binding of a call's arguments to parameter types: InterFuncAnalyzer converts each
+// argument node to its parameter's type, CBasicDataSameType compares two values.
 #include <string>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// The hand-written matchers of the naming rule and of the value-description forms, each
+// equal to the pattern in its comment, and the narrowing of doubles to single precision.
 #include <cfloat>
 #include <cmath>
 #include <limits>

@@ -1,3 +1,5 @@
+// The declared objects: fields (CLanguageField), objects, constants (CBasicObject) and
+// functions (CFunction), each owning what it was given.
 #include "LanguageObject.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The naming rule for declared names (isRegex), over the name's code points.
 #include <string>
 
 #include "CommonMethod.h"

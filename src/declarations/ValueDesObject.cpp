@@ -1,3 +1,5 @@
+// CValueDesObject: the analysis of a value description (a range or an enumeration,
+// plain or aliased) against a declared type, with its items and faults.
 #include "ValueDesObject.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// CLanguageLogger: hands each compile log record at or above its level to the
+// caller's callback.
 #include "Log.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// CCompileLogInfo: one compile log record (level, module, code, position, message,
+// keywords) and its printed form.
 #include "LogInfo.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The library's version strings.
 #include "Version.h"
 
 namespace LanugageV4 {

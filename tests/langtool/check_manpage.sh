@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The manual page of langtool describes exactly the commands that `langtool --help`
+# lists, and names every long option that each command's --help lists. A command or
+# option added to the tool without its description in docs/langtool.1.in fails here.
+# Arguments: the tool, the configured manual page.
+set -euo pipefail
+tool=$1
+page=$2
+
+# Commands in the tool's help: the first word of each line below "Subcommands:".
+help=$("$tool" --help)
+tool_commands=$(awk '/^Subcommands:/ {listed = 1; next} listed && NF {print $1}' <<<"$help" | sort)
+[ -n "$tool_commands" ] || { echo "check_manpage: no commands in langtool --help" >&2; exit 1; }
+
+# Commands in the page: the first word of each entry (.TP, then the entry's line) of the
+# COMMANDS section; the entries whose word starts with a dash are a command's options.
+text=$(cat "$page")
+page_commands=$(awk '
+  /^\.SH/ { in_commands = ($2 == "COMMANDS"); next }
+  in_commands && previous == ".TP" { word = $2; gsub(/"/, "", word); if (word !~ /^\\-/) print word }
+  { previous = $1 }' <<<"$text" | sort)
+
+status=0
+if [ "$tool_commands" != "$page_commands" ]; then
+  echo "check_manpage: commands differ (< langtool --help, > $page):" >&2
+  diff <(echo "$tool_commands") <(echo "$page_commands") >&2 || true
+  status=1
+fi
+
+# Options: every --name of a command's help but --help, as \-\-name in the page.
+plain_text=${text//\\/}
+for command in $tool_commands; do
+  command_help=$("$tool" "$command" --help)
+  options=$({ grep -oE '(^|[ ,])--[a-z][a-z-]*' <<<"$command_help" || true; } | sed 's/^[ ,]//' | sort -u)
+  for option in $options; do
+    [ "$option" = --help ] && continue
+    if [[ $plain_text != *"$option"* ]]; then
+      echo "check_manpage: $command's option $option is not in $page" >&2
+      status=1
+    fi
+  done
+done
+exit $status

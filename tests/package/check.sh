@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks what the library installs, two ways: `cmake --install` into a scratch prefix,
-# and the Debian packages that cpack builds, unpacked with dpkg -x below a scratch root.
+# and the Debian packages that dpkg-buildpackage builds from a copy of the source tree
+# (debian/), checked with lintian and unpacked with dpkg -x below a scratch root.
 # Against each tree the consumer project (by its CMake package and by pkg-config) and the
 # guide's examples are configured, built and run, so a missing or misplaced install rule
 # fails here. Arguments: build dir, scratch dir, project version, library dir relative
@@ -30,9 +31,9 @@ check_loads_from() {
 }
 
 # Builds and runs the consumer and the guide's examples against the installed tree
-# below prefix $1; scratch builds go to $2.
+# below prefix $1, whose library directory is $1/$2; scratch builds go to $3.
 build_against() {
-  local prefix=$1 out=$2 lib=$1/$libdir
+  local prefix=$1 lib=$1/$2 out=$3
   test -f "$prefix/include/BasicData.h" || fail "no headers in $prefix/include"
   test -f "$prefix/include/language_export.h" || fail "no export header in $prefix/include"
   test -f "$lib/pkgconfig/liblanguage.pc" || fail "no pkg-config file in $lib/pkgconfig"
@@ -60,68 +61,162 @@ build_against() {
   echo "built and ran the consumer and the guide examples against $prefix"
 }
 
+# Copies the source tree from $1 into $2 as the work tree has it: with git, the tracked
+# files and the new ones that .gitignore does not exclude (so no build tree and none of
+# debhelper's leftovers); without, every file outside build/ and build-*/.
+copy_source() {
+  local from=$1 to=$2 list=$work/source-files
+  if [ -e "$from/.git" ] && command -v git >/dev/null; then
+    local file
+    while IFS= read -r -d '' file; do
+      # A tracked file deleted from the work tree is left out, as the work tree has it.
+      if [ -e "$from/$file" ] || [ -L "$from/$file" ]; then printf '%s\0' "$file"; fi
+    done < <(git -C "$from" ls-files -z --cached --others --exclude-standard) >"$list"
+  else
+    (cd "$from" && find . \( -path ./build -o -path './build-*' -o -path ./.git \) -prune \
+                         -o ! -type d -print0) >"$list"
+  fi
+  mkdir -p "$to"
+  tar -C "$from" --null --files-from="$list" -cf - | tar -C "$to" -xf -
+}
+
+# Paths of the files of a tree listing, comparable between cmake --install and the
+# packages: below the prefix, the packages' multiarch library directory as the build's
+# own, the CMake package's per-configuration file by one name, manual pages without
+# debhelper's compression, and without the packages' documentation and lintian
+# directories.
+comparable_paths() {
+  sed -E -e 's|^\./||; s|^usr/||' -e "s|^lib/$multiarch/|$libdir/|" \
+         -e 's|(liblanguageTargets)-[a-z]+\.cmake$|\1-CONFIG.cmake|' \
+         -e 's|^(share/man/.*)\.gz$|\1|' -e '/^share\/(doc|lintian)\//d' | sort
+}
+
 rm -rf "$work"
 mkdir -p "$work"
 
 # 1. cmake --install into a prefix.
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-build_against "$work/prefix" "$work/install"
+build_against "$work/prefix" "$libdir" "$work/install"
 
-# 2. The Debian packages.
-cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/debs" >/dev/null
-runtime_deb=$work/debs/${runtime}_${deb_version}_amd64.deb
-dev_deb=$work/debs/liblanguage-dev_${deb_version}_amd64.deb
-test -f "$runtime_deb" || fail "cpack made no $(basename "$runtime_deb")"
-test -f "$dev_deb" || fail "cpack made no $(basename "$dev_deb")"
+# 2. The Debian packages, built as Debian builds them, from a copy of the source tree, so
+# nothing is written to the tree itself.
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+debs_dir=$work/debs
+copy_source "$source_dir" "$debs_dir/liblanguage-$version"
+log=$debs_dir/dpkg-buildpackage.log
+if ! (cd "$debs_dir/liblanguage-$version" &&
+      DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc) >"$log" 2>&1; then
+  # A symbol that appeared or disappeared shows here as dpkg-gensymbols' diff against
+  # debian/liblanguage4.symbols.
+  tail -n 80 "$log" >&2
+  fail "dpkg-buildpackage failed; its log: $log"
+fi
+echo "dpkg-buildpackage built the packages in $debs_dir"
+
+deb() { echo "$debs_dir/${1}_${deb_version}_$arch.deb"; }
+runtime_deb=$(deb "$runtime")
+dev_deb=$(deb liblanguage-dev)
+tools_deb=$(deb liblanguage-tools)
+debs=("$runtime_deb" "$dev_deb" "$tools_deb")
+for package in "$runtime" liblanguage-dev liblanguage-tools "$runtime-dbgsym" liblanguage-tools-dbgsym; do
+  file=$(deb "$package")
+  test -f "$file" || fail "dpkg-buildpackage made no $(basename "$file")"
+  [ "$(dpkg-deb -f "$file" Package)" = "$package" ] || fail "$(basename "$file") is misnamed"
+  [ "$(dpkg-deb -f "$file" Version)" = "$deb_version" ] ||
+    fail "$package's version is $(dpkg-deb -f "$file" Version), not $deb_version: the top entry of debian/changelog follows the project's version"
+done
+
+# lintian, Debian's package checker, on every package the build made (the .changes file
+# lists them): no error and no warning.
+changes=$debs_dir/liblanguage_${deb_version}_$arch.changes
+lintian_status=0
+lintian_output=$(lintian --fail-on error,warning "$changes" 2>&1) || lintian_status=$?
+[ "$lintian_status" -eq 0 ] || fail "lintian on $(basename "$changes"):
+$lintian_output"
+echo "lintian: no error and no warning on $(basename "$changes")"
 
 field() { dpkg-deb -f "$1" "$2"; }
-[ "$(field "$runtime_deb" Package)" = "$runtime" ] || fail "runtime package misnamed"
-[ "$(field "$runtime_deb" Version)" = "$deb_version" ] || fail "runtime version is not $deb_version"
-[ "$(field "$dev_deb" Version)" = "$deb_version" ] || fail "dev version is not $deb_version"
 # The crypto library comes in through dpkg-shlibdeps, with the C++ runtime.
-grep -Eq '(^|, )libmbedcrypto[0-9]+ \(>= ' <<<"$(field "$runtime_deb" Depends)" ||
-  fail "runtime package does not depend on mbed TLS's crypto library: $(field "$runtime_deb" Depends)"
-grep -Eq '(^|, )libstdc\+\+6 ' <<<"$(field "$runtime_deb" Depends)" ||
+runtime_depends=$(field "$runtime_deb" Depends)
+grep -Eq '(^|, )libmbedcrypto[0-9]+ \(>= ' <<<"$runtime_depends" ||
+  fail "runtime package does not depend on mbed TLS's crypto library: $runtime_depends"
+grep -Eq '(^|, )libstdc\+\+6 ' <<<"$runtime_depends" ||
   fail "runtime package does not depend on libstdc++6"
 grep -Fqx "$runtime (= $deb_version)" <<<"$(field "$dev_deb" Depends)" ||
   fail "dev package must depend on exactly its own runtime: $(field "$dev_deb" Depends)"
+# The tool's dependency on the library comes from the symbols file: the version that
+# brought the symbols it uses.
+grep -Eq "(^|, )$runtime \(>= $version\)(,|$)" <<<"$(field "$tools_deb" Depends)" ||
+  fail "tools package must depend on its runtime from $version on: $(field "$tools_deb" Depends)"
 
-# Programs built against the library depend on the runtime package by its SONAME.
-dpkg-deb -e "$runtime_deb" "$work/runtime-control"
-grep -Fqx "liblanguage $soversion $runtime (>= $deb_version)" "$work/runtime-control/shlibs" ||
-  fail "shlibs: $(cat "$work/runtime-control/shlibs" 2>/dev/null)"
-grep -q ldconfig "$work/runtime-control/postinst" || fail "runtime package does not run ldconfig"
+# Programs built against the library depend on the runtime package by its SONAME, through
+# the symbols file (and the shlibs file for older tools); ldconfig runs by trigger.
+control=$work/runtime-control
+dpkg-deb -e "$runtime_deb" "$control"
+grep -Fqx "liblanguage $soversion $runtime (>= $version)" "$control/shlibs" ||
+  fail "shlibs: $(cat "$control/shlibs")"
+test -f "$control/symbols" || fail "runtime package has no symbols file"
+symbols=$(cat "$control/symbols")
+[[ $symbols == "liblanguage.so.$soversion $runtime #MINVER#"$'\n'* ]] ||
+  fail "symbols file does not start with the library's SONAME and package"
+grep -Fqx "activate-noawait ldconfig" "$control/triggers" ||
+  fail "runtime package does not trigger ldconfig: $(cat "$control/triggers")"
+if [ -f "$control/postinst" ] && grep -q ldconfig "$control/postinst"; then
+  fail "runtime package runs ldconfig from its postinst"
+fi
 
 # The library lives in the runtime package only, under its SONAME; the link and
-# everything else for building in the dev package.
-runtime_files=$(dpkg-deb -c "$runtime_deb" | awk '$1 !~ /^d/ {print $6}' | sort)
-expected_runtime=$(printf '%s\n' "./usr/$libdir/liblanguage.so.$soversion" \
-                                 "./usr/$libdir/liblanguage.so.$version" | sort)
+# everything else for building in the dev package. Each package has its copyright file
+# and its changelog; the documentation and lintian directories are Debian's own.
+listing() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sort; }
+runtime_files=$(listing "$runtime_deb" | { grep -Ev '^\./usr/share/(doc|lintian)/' || true; })
+expected_runtime=$(printf '%s\n' "./usr/lib/$multiarch/liblanguage.so.$soversion" \
+                                 "./usr/lib/$multiarch/liblanguage.so.$version" | sort)
 [ "$runtime_files" = "$expected_runtime" ] || fail "runtime package holds: $runtime_files"
-dev_files=$(dpkg-deb -c "$dev_deb" | awk '{print $6}')
-grep -q 'liblanguage\.so\.' <<<"$dev_files" &&
-  fail "dev package holds a copy of the library"
+dev_files=$(listing "$dev_deb")
+if grep -q 'liblanguage\.so\.' <<<"$dev_files"; then fail "dev package holds a copy of the library"; fi
+for file in "${debs[@]}"; do
+  package=$(field "$file" Package)
+  files=$(listing "$file")
+  for doc in copyright changelog.Debian.gz; do
+    grep -Fqx "./usr/share/doc/$package/$doc" <<<"$files" || fail "$package has no $doc"
+  done
+done
 
-# Every file that cmake --install installs is in one of the packages: an install rule
-# without a packaged component would be lost from them.
-tools_deb=$work/debs/liblanguage-tools_${deb_version}_amd64.deb
-debs=("$runtime_deb" "$dev_deb")
-if [ -f "$tools_deb" ]; then
-  grep -Fq "$runtime (= $deb_version)" <<<"$(field "$tools_deb" Depends)" ||
-    fail "tools package must depend on its own runtime: $(field "$tools_deb" Depends)"
-  debs+=("$tools_deb")
-fi
-installed=$(cd "$work/prefix" && find . ! -type d | sed 's|^\./||' | sort)
-packaged=$(for deb in "${debs[@]}"; do dpkg-deb -c "$deb"; done |
-           awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort)
+# Every file that cmake --install installs is in one of the packages, where Debian puts
+# it: an install rule whose files the packages leave out, or that debhelper's build
+# installs differently, shows here.
+installed=$(cd "$work/prefix" && find . ! -type d | comparable_paths)
+packaged=$(for file in "${debs[@]}"; do listing "$file"; done | comparable_paths)
 [ "$installed" = "$packaged" ] ||
   fail "installed and packaged files differ (< installed, > packaged):
 $(diff <(echo "$installed") <(echo "$packaged") || true)"
 
 root=$work/root
-for deb in "${debs[@]}"; do
-  dpkg -x "$deb" "$root"
+for file in "${debs[@]}"; do
+  dpkg -x "$file" "$root"
 done
-soname=$(readelf -d "$root/usr/$libdir/liblanguage.so.$version" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+lib=$root/usr/lib/$multiarch
+soname=$(readelf -d "$lib/liblanguage.so.$version" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
 [ "$soname" = "liblanguage.so.$soversion" ] || fail "SONAME is '$soname'"
-build_against "$root/usr" "$work/deb"
+
+# The library and the tool are stripped; their debugging information is in the -dbgsym
+# packages, under the build IDs a debugger looks them up by.
+for pair in "$runtime:$lib/liblanguage.so.$version" "liblanguage-tools:$root/usr/bin/langtool"; do
+  package=${pair%%:*} binary=${pair#*:}
+  sections=$(readelf -S -W "$binary")
+  if grep -q '\.debug_info' <<<"$sections"; then fail "$binary is not stripped"; fi
+  build_id=$(readelf -n "$binary" | sed -n 's/.*Build ID: *\([0-9a-f]*\).*/\1/p')
+  [ -n "$build_id" ] || fail "$binary has no build ID"
+  grep -Fqx "./usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" \
+    <<<"$(listing "$(deb "$package-dbgsym")")" ||
+    fail "$package-dbgsym has no debugging information for $binary"
+done
+
+# The packaged tool runs with the packaged library.
+LD_LIBRARY_PATH=$lib check_loads_from "$root/usr/bin/langtool" "$lib"
+LD_LIBRARY_PATH=$lib "$root/usr/bin/langtool" version >/dev/null ||
+  fail "the packaged langtool does not run"
+
+build_against "$root/usr" "lib/$multiarch" "$work/deb"

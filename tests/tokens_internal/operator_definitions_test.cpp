@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -98,6 +99,39 @@ TEST(OperatorDefinitions, EveryTableHoldsWhatParsingTheLinesGives) {
   ExpectTableOfLines(second, rows);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_NE(first.GetOperators()[i], second.GetOperators()[i]);  // each owns its own
+  }
+}
+
+// The lines are the operators' definitions as text, so they stay what they were to the
+// byte, however they are stored.
+TEST(OperatorDefinitions, LinesReadAsDefined) {
+  const std::vector<std::string> lines = {
+      "@ 1 1 2 0 分隔符",
+      ": 2 2 2 0 真假结果分隔符",
+      "? 3 2 2 1 触发条件、参与条件分隔符",
+      ", 4 3 2 0 函数参数分隔符",
+      "; 5 4 2 0 动作表达式分隔符",
+      "|| 7 6 2 0 逻辑或",
+      "&& 8 7 2 0 逻辑与",
+      "== 9 8 2 0 等于",
+      "!= 10 8 2 0 不等于",
+      "<= 13 9 2 0 不大于|小于等于",
+      ">= 14 9 2 0 不小于|大于等于",
+      "< 11 9 2 0 小于",
+      "> 12 9 2 0 大于",
+      "= 6 5 2 0 赋值",
+      "+ 15 10 0 1 加",
+      "- 16 10 0 1 减",
+      "* 17 11 0 1 乘",
+      "/ 18 11 0 1 除",
+      "( 19 12 0 1 左括号",
+      ") 20 12 0 1 右括号",
+      "\" 21 -1 0 0 双引号",
+      "! 22 -1 2 0 结束符",
+  };
+  ASSERT_EQ(std::size(OperatorDefine::opLinesStr), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(OperatorDefine::opLinesStr[i], lines[i]) << i;
   }
 }
 

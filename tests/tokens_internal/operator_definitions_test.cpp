@@ -1,7 +1,8 @@
-// The operator table is made from definition lines parsed once per process. These
-// tests hold each table against the way every table used to parse the lines itself
-// (split at spaces, six fields, the first five trimmed, numbers read like atoi, the
-// first line of a spelling winning), and the look-ups against scans of that table.
+// Every operator table is made from the operator rows, and the definition lines are
+// written from the same rows. These tests hold the lines to their text, each table
+// against what parsing the lines gives (split at spaces, six fields, the first five
+// trimmed, numbers read like atoi, the first line of a spelling winning), and the
+// look-ups against scans of that table.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -72,9 +73,7 @@ void ExpectTableOfLines(const COperatorData& table, const std::vector<ParsedLine
   }
 }
 
-// Tables built at the same time on several threads are all complete and equal; the
-// shared definitions are made once, whichever thread comes first. First in the file, so
-// that (run in order) no other test of this process has made them before.
+// Tables built at the same time on several threads are all complete and equal.
 TEST(OperatorDefinitions, TablesBuiltConcurrentlyAreComplete) {
   const std::vector<ParsedLine> rows = ParseEveryLine();
   std::vector<std::unique_ptr<COperatorData>> tables(8);
@@ -92,7 +91,7 @@ TEST(OperatorDefinitions, TablesBuiltConcurrentlyAreComplete) {
 
 TEST(OperatorDefinitions, EveryTableHoldsWhatParsingTheLinesGives) {
   const std::vector<ParsedLine> rows = ParseEveryLine();
-  ASSERT_EQ(rows.size(), OperatorDefine::kOpLineCount);
+  ASSERT_EQ(rows.size(), OperatorDefine::kOperatorCount);
   const COperatorData first;
   const COperatorData second;
   ExpectTableOfLines(first, rows);

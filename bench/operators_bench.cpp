@@ -3,8 +3,10 @@
 //   exact lookup   vs a hash map from spelling to operator,
 //   prefix lookup  vs a hash map from every prefix to its first operator, and the scan,
 //   TRG code       vs a chain of string comparisons in list order,
-//   table build    vs constructing the 22 operators directly (no line parsing), for the
-//                  table and for a visitor, which builds one.
+//   classification vs the string comparisons with each spelling of its class,
+//   table build    vs constructing the 22 operators directly from their attributes, for
+//                  the table and for a visitor (which builds none: its row shows what a
+//                  visitor costs beside a table).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -145,6 +147,48 @@ void BM_StrToTRGOperatorCodeComparisons(benchmark::State& state) {
 }
 BENCHMARK(BM_StrToTRGOperatorCodeComparisons)
     ->Name("Operators/StrToTRGOperatorCode/base_comparisons");
+
+// The five classifications of each probe.
+void BM_Classify(benchmark::State& state) {
+  state.SetLabel("target lib <= 1x base_comparisons");
+  const auto probes = Probes();
+  for (auto _ : state) {
+    for (const auto& p : probes) {
+      benchmark::DoNotOptimize(COperator::IsRelationalOperator(p));
+      benchmark::DoNotOptimize(COperator::IsArithmeticOperator(p));
+      benchmark::DoNotOptimize(COperator::IsLogicOperator(p));
+      benchmark::DoNotOptimize(COperator::IsAssignOperator(p));
+      benchmark::DoNotOptimize(COperator::IsBinaryOperator(p));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
+}
+BENCHMARK(BM_Classify)->Name("Operators/Classify/lib");
+
+bool RelationalByComparisons(const std::string& s) {
+  return s == "==" || s == "!=" || s == ">" || s == "<" || s == ">=" || s == "<=";
+}
+bool ArithmeticByComparisons(const std::string& s) {
+  return s == "+" || s == "-" || s == "*" || s == "/";
+}
+bool LogicByComparisons(const std::string& s) { return s == "||" || s == "&&"; }
+bool AssignByComparisons(const std::string& s) { return s == "="; }
+
+void BM_ClassifyComparisons(benchmark::State& state) {
+  const auto probes = Probes();
+  for (auto _ : state) {
+    for (const auto& p : probes) {
+      benchmark::DoNotOptimize(RelationalByComparisons(p));
+      benchmark::DoNotOptimize(ArithmeticByComparisons(p));
+      benchmark::DoNotOptimize(LogicByComparisons(p));
+      benchmark::DoNotOptimize(AssignByComparisons(p));
+      benchmark::DoNotOptimize(RelationalByComparisons(p) || ArithmeticByComparisons(p) ||
+                               LogicByComparisons(p) || AssignByComparisons(p));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(probes.size()));
+}
+BENCHMARK(BM_ClassifyComparisons)->Name("Operators/Classify/base_comparisons");
 
 void BM_TableBuild(benchmark::State& state) {
   state.SetLabel("target lib <= 2x base_direct");

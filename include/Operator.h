@@ -44,12 +44,12 @@ class LANGUAGE_EXPORT COperator {
   COperatorPrivate* d;
 };
 
-// The table of the 22 operators and separators, in definition order. Each table parses
-// the definition lines anew and owns its operators; it is read-only after construction,
-// so several threads may read one table.
+// The table of the operators and separators, in definition order. Each table owns its
+// own operators, made from the library's definition lines; it is read-only after
+// construction, so several threads may read one table.
 class LANGUAGE_EXPORT COperatorData {
  public:
-  // Builds the 22 operators from the definition lines. Never fails.
+  // Builds one operator per definition line. Never fails.
   COperatorData();
   COperatorData(const COperatorData&) = delete;
   COperatorData& operator=(const COperatorData&) = delete;
@@ -57,13 +57,13 @@ class LANGUAGE_EXPORT COperatorData {
   virtual ~COperatorData();
 
   // The operator spelled exactly so (no trimming), or null. Owned by the table.
-  // O(22).
+  // O(1).
   [[nodiscard]] COperator* GetOperator(const std::string& spelling) const;
   // The first operator in table order whose spelling begins with the prefix, or null.
   // Two-character operators come first, so "=" finds "==", "<" finds "<=" and "!" finds
-  // "!="; the empty prefix finds "@". Owned by the table. O(22).
+  // "!="; the empty prefix finds "@". Owned by the table. O(1).
   [[nodiscard]] COperator* GetOperatorStartWith(const std::string& prefix) const;
-  // All 22 operators in table order.
+  // All operators in table order, one per definition line.
   [[nodiscard]] const std::vector<COperator*>& GetOperators() const;
 
  private:

@@ -11,19 +11,20 @@ namespace LanugageV4 {
 
 // Walks, renders and restructures syntax trees.
 //
-// A visitor owns its own operator table, built when it is constructed. The walks never
-// change the tree, append to the caller's lists and texts without emptying them, and do
-// nothing for a null start node. Children are visited in list order; null entries in a
-// child list are treated as empty subtrees; bracket nodes are never visited. A node of
-// token type Function is a call: its children are its arguments. Every walk works
-// through trees of any depth without using the call stack for it.
+// The restructuring reads operator priorities from the library's operator definitions,
+// which every visitor shares and nothing changes. The walks never change the tree,
+// append to the caller's lists and texts without emptying them, and do nothing for a
+// null start node. Children are visited in list order; null entries in a child list
+// are treated as empty subtrees; bracket nodes are never visited. A node of token type
+// Function is a call: its children are its arguments. Every walk works through trees
+// of any depth without using the call stack for it.
 class LANGUAGE_EXPORT CSyntaxTreeVistor {
  public:
-  // Builds the visitor's own operator table. Never fails.
+  // Makes a visitor. Never fails.
   CSyntaxTreeVistor();
   CSyntaxTreeVistor(const CSyntaxTreeVistor&) = delete;
   CSyntaxTreeVistor& operator=(const CSyntaxTreeVistor&) = delete;
-  // Deletes the operator table; trees handed to the visitor are never owned by it.
+  // Trees handed to the visitor are never owned by it, so it leaves them alone.
   ~CSyntaxTreeVistor();
 
   // Each node before its children.

@@ -119,15 +119,6 @@ void WalkInOrder(CSyntaxTreeNode* root, NodeList& out, std::string* text, InOrde
 
 }  // namespace
 
-const OperatorPriorityIndex& SharedOperatorPriorityIndex(const COperatorData& table) {
-  static const OperatorPriorityIndex index(table);
-  return index;
-}
-
-CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::CSyntaxTreeVistorPrivate() = default;
-
-CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::~CSyntaxTreeVistorPrivate() { delete operators; }
-
 void CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::PreOrder(CSyntaxTreeNode* root,
                                                            NodeList& out) const {
   if (root == nullptr) return;

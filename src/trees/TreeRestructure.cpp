@@ -23,33 +23,6 @@
 
 namespace LanugageV4 {
 
-OperatorPriorityIndex::OperatorPriorityIndex(const COperatorData& table) {
-  oneByte_.fill(kNone);
-  for (const COperator* op : table.GetOperators()) {
-    const std::string& name = op->GetName();
-    if (name.size() == 1) {
-      int16_t& slot = oneByte_[static_cast<unsigned char>(name[0])];
-      if (slot == kNone) slot = op->GetPriority();
-      continue;
-    }
-    bool known = false;
-    for (const auto& entry : others_) known = known || entry.first == name;
-    if (!known) others_.emplace_back(name, op->GetPriority());
-  }
-}
-
-std::optional<int8_t> OperatorPriorityIndex::Find(const std::string& name) const {
-  if (name.size() == 1) {
-    const int16_t slot = oneByte_[static_cast<unsigned char>(name[0])];
-    if (slot == kNone) return std::nullopt;
-    return static_cast<int8_t>(slot);
-  }
-  for (const auto& [spelling, priority] : others_) {
-    if (spelling == name) return priority;
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 bool IsOperand(const CToken* token) {
@@ -78,7 +51,6 @@ struct Distribution {
   const std::string& inner;
   const std::string& outer;
   int8_t outerPriority;
-  const OperatorPriorityIndex& priorities;
   CSyntaxTreeNode* start;
 
   // The search looks into the node's children: it is neither an operand nor an
@@ -86,7 +58,7 @@ struct Distribution {
   [[nodiscard]] bool Enters(const CSyntaxTreeNode* node) const {
     const CToken* token = node->GetToken();
     if (IsOperand(token)) return false;
-    const std::optional<int8_t> priority = priorities.Find(token->GetSrcValue());
+    const std::optional<int8_t> priority = OperatorDefine::PriorityOf(token->GetSrcValue());
     return !priority || *priority <= outerPriority;
   }
 
@@ -440,9 +412,9 @@ void CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::DownHighLevelOperator(
     CSyntaxTreeNode* start, const std::string& inner, const std::string& outer) const {
   // Equal spellings would make every rewrite create a new match below itself.
   if (start == nullptr || inner == outer) return;
-  const std::optional<int8_t> outerPriority = priorities.Find(outer);
+  const std::optional<int8_t> outerPriority = OperatorDefine::PriorityOf(outer);
   if (!outerPriority) return;
-  Distribution rules{inner, outer, *outerPriority, priorities, start};
+  Distribution rules{inner, outer, *outerPriority, start};
   Distribute(rules);
 }
 
@@ -472,13 +444,14 @@ NodeList CSyntaxTreeVistor::CSyntaxTreeVistorPrivate::SplitNode(
 
   // A separator of the table sets the bound by its own priority; any other text
   // falls back to the bound of "||", the separator the library itself splits at.
-  std::optional<int8_t> bound = priorities.Find(separator);
-  if (!bound) bound = priorities.Find(OperatorDefine::Or);
+  std::optional<int8_t> bound = OperatorDefine::PriorityOf(separator);
+  if (!bound) bound = OperatorDefine::PriorityOf(OperatorDefine::Or);
   NodeList parts;
   NodeList queue{root};
   for (std::size_t head = 0; head < queue.size(); ++head) {
     CSyntaxTreeNode* node = queue[head];
-    const std::optional<int8_t> priority = priorities.Find(node->GetToken()->GetSrcValue());
+    const std::optional<int8_t> priority =
+        OperatorDefine::PriorityOf(node->GetToken()->GetSrcValue());
     if (priority && bound && *priority <= *bound) {
       for (CSyntaxTreeNode* child : node->GetChilds()) {
         if (child != nullptr) queue.push_back(child);

@@ -1,11 +1,13 @@
-// The operator table is made from definition lines parsed once per process. These
-// tests hold each table against the way every table used to parse the lines itself
-// (split at spaces, six fields, the first five trimmed, numbers read like atoi, the
-// first line of a spelling winning), and the look-ups against scans of that table.
+// Every operator table is made from the operator rows, and the definition lines are
+// written from the same rows. These tests hold the lines to their text, each table
+// against what parsing the lines gives (split at spaces, six fields, the first five
+// trimmed, numbers read like atoi, the first line of a spelling winning), and the
+// look-ups against scans of that table.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -71,9 +73,7 @@ void ExpectTableOfLines(const COperatorData& table, const std::vector<ParsedLine
   }
 }
 
-// Tables built at the same time on several threads are all complete and equal; the
-// shared definitions are made once, whichever thread comes first. First in the file, so
-// that (run in order) no other test of this process has made them before.
+// Tables built at the same time on several threads are all complete and equal.
 TEST(OperatorDefinitions, TablesBuiltConcurrentlyAreComplete) {
   const std::vector<ParsedLine> rows = ParseEveryLine();
   std::vector<std::unique_ptr<COperatorData>> tables(8);
@@ -91,13 +91,46 @@ TEST(OperatorDefinitions, TablesBuiltConcurrentlyAreComplete) {
 
 TEST(OperatorDefinitions, EveryTableHoldsWhatParsingTheLinesGives) {
   const std::vector<ParsedLine> rows = ParseEveryLine();
-  ASSERT_EQ(rows.size(), OperatorDefine::kOpLineCount);
+  ASSERT_EQ(rows.size(), OperatorDefine::kOperatorCount);
   const COperatorData first;
   const COperatorData second;
   ExpectTableOfLines(first, rows);
   ExpectTableOfLines(second, rows);
   for (size_t i = 0; i < rows.size(); ++i) {
     EXPECT_NE(first.GetOperators()[i], second.GetOperators()[i]);  // each owns its own
+  }
+}
+
+// The lines are the operators' definitions as text, so they stay what they were to the
+// byte, however they are stored.
+TEST(OperatorDefinitions, LinesReadAsDefined) {
+  const std::vector<std::string> lines = {
+      "@ 1 1 2 0 分隔符",
+      ": 2 2 2 0 真假结果分隔符",
+      "? 3 2 2 1 触发条件、参与条件分隔符",
+      ", 4 3 2 0 函数参数分隔符",
+      "; 5 4 2 0 动作表达式分隔符",
+      "|| 7 6 2 0 逻辑或",
+      "&& 8 7 2 0 逻辑与",
+      "== 9 8 2 0 等于",
+      "!= 10 8 2 0 不等于",
+      "<= 13 9 2 0 不大于|小于等于",
+      ">= 14 9 2 0 不小于|大于等于",
+      "< 11 9 2 0 小于",
+      "> 12 9 2 0 大于",
+      "= 6 5 2 0 赋值",
+      "+ 15 10 0 1 加",
+      "- 16 10 0 1 减",
+      "* 17 11 0 1 乘",
+      "/ 18 11 0 1 除",
+      "( 19 12 0 1 左括号",
+      ") 20 12 0 1 右括号",
+      "\" 21 -1 0 0 双引号",
+      "! 22 -1 2 0 结束符",
+  };
+  ASSERT_EQ(std::size(OperatorDefine::opLinesStr), lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(OperatorDefine::opLinesStr[i], lines[i]) << i;
   }
 }
 

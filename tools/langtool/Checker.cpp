@@ -701,7 +701,7 @@ class Checker {
     const std::string& op = token->GetTokenValue();
     const bool relational = COperator::IsRelationalOperator(op);
     const bool arithmetic = COperator::IsArithmeticOperator(op);
-    const bool logic = op == "&&" || op == "||";
+    const bool logic = COperator::IsLogicOperator(op);
     const bool assign = COperator::IsAssignOperator(op);
     if (!relational && !arithmetic && !logic && !assign) return info;  // a separator
     if (left.poisoned || right.poisoned) {

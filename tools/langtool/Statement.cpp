@@ -1,6 +1,6 @@
 #include "Statement.h"
 
-#include <cstring>
+#include <array>
 #include <memory>
 
 #include "BasicData.h"
@@ -31,9 +31,18 @@ bool IsBlank(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The bytes that begin an operator or separator spelling, or a string literal.
+// The bytes of the operator and separator spellings, the quote that opens a string
+// literal among them; read once from the library's table, so they follow its operators.
 bool IsOperatorChar(unsigned char c) {
-  return c != 0 && std::strchr("@:?,;=|&!<>+-*/()\"", c) != nullptr;
+  static const std::array<bool, 256> bytes = [] {
+    std::array<bool, 256> set{};
+    const COperatorData table;
+    for (const LanugageV4::COperator* op : table.GetOperators()) {
+      for (const char byte : op->GetName()) set[static_cast<unsigned char>(byte)] = true;
+    }
+    return set;
+  }();
+  return bytes[c];
 }
 
 bool IsWordChar(unsigned char c) {

@@ -1,3 +1,5 @@
+// CToken: one token of a statement: its source text and value, identifier, type and
+// position (row and column).
 #include "Token.h"
 
 #include <memory>

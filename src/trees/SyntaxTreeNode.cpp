@@ -1,3 +1,5 @@
+// CSyntaxTreeNode: a node of a syntax tree with its token, parent and ordered children,
+// built, copied and released without recursion.
 #include "SyntaxTreeNode.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The walks of CSyntaxTreeVistor (pre-, in-, post- and level order), its renderings of
+// a tree and the look-up and removal of nodes, all without recursion.
 #include "SyntaxTreeVistor.h"
 
 #include <algorithm>

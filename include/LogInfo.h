@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "language_export.h"
 
@@ -25,6 +26,19 @@ enum class CompileModule : int32_t {
   TargetCodeGenerator,
   Makefile
 };
+
+// The printed name of each module, indexed by its number, as CCompileLogInfo::ToString
+// prints it. Constant data: std::size(kCompileModuleNames) is the number of modules.
+inline constexpr std::string_view kCompileModuleNames[] = {"Global",
+                                                           "LanguageData",
+                                                           "PreCompile",
+                                                           "Lexer",
+                                                           "Parser",
+                                                           "SemanticAnalyzer",
+                                                           "IntermediateCode",
+                                                           "Optimizer",
+                                                           "TargetCodeGenerator",
+                                                           "Makefile"};
 
 // One diagnostic: level, module, error code, row, position, message and keywords.
 // Immutable after construction; not copyable, handed around by pointer.

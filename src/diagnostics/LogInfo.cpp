@@ -17,19 +17,9 @@ namespace LanugageV4 {
 
 namespace {
 
-// Printed names of the levels and modules, indexed by their numbers. Together with
-// the error-code table these are the only texts a record prints besides its own data.
+// Printed names of the levels, indexed by their numbers. Together with the module names
+// and the error-code table these are the only texts a record prints besides its own data.
 constexpr std::string_view kLevelNames[] = {"Debug", "Info", "Warning", "Error"};
-constexpr std::string_view kModuleNames[] = {"Global",
-                                             "LanguageData",
-                                             "PreCompile",
-                                             "Lexer",
-                                             "Parser",
-                                             "SemanticAnalyzer",
-                                             "IntermediateCode",
-                                             "Optimizer",
-                                             "TargetCodeGenerator",
-                                             "Makefile"};
 
 template <std::size_t N>
 std::string_view NameAt(const std::string_view (&names)[N], int32_t number) {
@@ -101,7 +91,7 @@ const std::map<std::string, std::string>& CCompileLogInfo::GetKeywords() const {
 }
 
 std::string CCompileLogInfo::ToString() const {
-  const std::string_view moduleName = NameAt(kModuleNames, static_cast<int32_t>(d->module));
+  const std::string_view moduleName = NameAt(kCompileModuleNames, static_cast<int32_t>(d->module));
   const std::string_view levelName = NameAt(kLevelNames, static_cast<int32_t>(d->level));
 
   // Three decimals of at most 11 characters each plus the fixed punctuation.

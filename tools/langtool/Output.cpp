@@ -1,6 +1,8 @@
 // The printed forms of a check: one diagnostic per line, as text or as JSON.
 #include <climits>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "CommonMethod.h"
@@ -151,18 +153,9 @@ std::string LevelWord(CompileLogLevel level) {
 }
 
 std::string ModuleName(CompileModule module) {
-  static const char* const kNames[] = {"Global",
-                                       "LanguageData",
-                                       "PreCompile",
-                                       "Lexer",
-                                       "Parser",
-                                       "SemanticAnalyzer",
-                                       "IntermediateCode",
-                                       "Optimizer",
-                                       "TargetCodeGenerator",
-                                       "Makefile"};
   const int index = static_cast<int>(module);
-  if (index >= 0 && index < 10) return kNames[index];
+  if (index >= 0 && static_cast<size_t>(index) < std::size(LanugageV4::kCompileModuleNames))
+    return std::string(LanugageV4::kCompileModuleNames[index]);
   return "module" + std::to_string(index);
 }
 

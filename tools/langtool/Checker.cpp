@@ -20,6 +20,7 @@
 #include "StringUtil.h"
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
+#include "TextHelpers.h"
 #include "Token.h"
 #include "ValueDesObject.h"
 
@@ -50,7 +51,7 @@ std::vector<Cell> SplitCells(const std::string& line) {
     cell.pos = column;
     const size_t start = i;
     while (i < n && line[i] != '\t') {
-      column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+      column += !IsContinuationByte(static_cast<unsigned char>(line[i]));
       ++i;
     }
     size_t end = i;
@@ -62,15 +63,6 @@ std::vector<Cell> SplitCells(const std::string& line) {
     ++column;
   }
   return cells;
-}
-
-std::string Trimmed(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r')) ++begin;
-  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r'))
-    --end;
-  return text.substr(begin, end - begin);
 }
 
 double NumberOf(const std::string& literal, bool* numeric) {
@@ -247,12 +239,7 @@ class Checker {
   }
 
  private:
-  static std::string Cut(const std::string& text) {
-    if (text.size() <= 60) return text;
-    size_t end = 60;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end) + "...";
-  }
+  static std::string Cut(const std::string& text) { return CutAtCharacter(text, kMaxKeywordBytes); }
 
   static Section SectionNamed(const std::string& header) {
     if (header == "[variables]") return Section::Variables;

@@ -15,6 +15,7 @@
 
 #include "BasicData.h"
 #include "LogInfo.h"
+#include "TextHelpers.h"
 
 namespace langtool {
 
@@ -94,9 +95,6 @@ std::string ModuleName(LanugageV4::CompileModule module);
 std::string Printable(const std::string& text);
 // A JSON string literal (quotes included) of `text`, made printable first.
 std::string JsonString(const std::string& text);
-
-// True when `text` is well-formed UTF-8.
-bool IsUtf8(const std::string& text);
 
 // A data type from its printed name (`bool`, `int8` .. `double`, `string`, `void`),
 // or Unknow for any other text.

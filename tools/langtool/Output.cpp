@@ -167,15 +167,6 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-LanugageV4::DataType TypeFromName(const std::string& name) {
-  using LanugageV4::DataType;
-  for (DataType type :
-       {DataType::Void, DataType::Bool, DataType::Int8, DataType::Int16, DataType::Int32,
-        DataType::Int64, DataType::Float, DataType::Double, DataType::String})
-    if (LanugageV4::CCommonMethod::dataTypeToString(type) == name) return type;
-  return DataType::Unknow;
-}
-
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format) {
   std::string out;
   size_t next = 0;

@@ -71,6 +71,11 @@ void CollectRecord(const std::string&, const LanugageV4::CCompileLogInfo* record
 }
 
 CheckReport CheckRules(const std::string& text, const CheckOptions& options) {
+  return CheckRules(text, options, [](const SymbolTable&) {});
+}
+
+CheckReport CheckRules(const std::string& text, const CheckOptions& options,
+                       const std::function<void(const SymbolTable&)>& inspect) {
   CheckReport report;
   {
     // The logger outlives the symbol table: its value descriptions keep a pointer to it.
@@ -85,6 +90,7 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options) {
                                  options.explain ? &explainer : nullptr};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
+    inspect(symbols);
   }
   SortDiagnostics(report);
   return report;

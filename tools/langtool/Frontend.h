@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +70,13 @@ struct CheckOptions {
 
 // Checks the text of a rule file. Never throws for any input.
 CheckReport CheckRules(const std::string& text, const CheckOptions& options = {});
+
+class SymbolTable;
+
+// Checks like CheckRules and, before the symbol table is destroyed, hands it to `inspect`:
+// every declared name with the place of its declaration and the places statements use it.
+CheckReport CheckRules(const std::string& text, const CheckOptions& options,
+                       const std::function<void(const SymbolTable&)>& inspect);
 
 // Parses one statement (without declarations: every name is taken as declared and no
 // types are checked) and explains it; lexing and syntax faults are its diagnostics.

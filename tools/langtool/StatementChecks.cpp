@@ -88,7 +88,9 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
   Info info;
   CToken* token = node->GetToken();
   const std::string& name = token->GetTokenValue();
+  const SourcePlace place{token->GetRowNo(), token->GetPos()};
   if (Symbol* symbol = symbols_.FindName(name)) {
+    symbol->uses.push_back(place);
     info.type = symbol->type;
     info.poisoned = symbol->broken;
     if (!symbol->isConstant) {
@@ -102,6 +104,7 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
   Alias* alias = symbols_.FindAlias(
       name, neighbour != nullptr ? SiblingOf(node)->GetToken()->GetTokenValue() : "");
   if (alias != nullptr) {
+    alias->uses.push_back(place);
     const std::string* aliasValue = &alias->value;
     DataType type = DataType::Unknow;
     CBasicData* data = CCommonMethod::ConvertToConstValue(*aliasValue, &type);
@@ -173,6 +176,7 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
     info.poisoned = true;
     return info;
   }
+  best->uses.push_back({token->GetRowNo(), token->GetPos()});
   for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
     const Info& arg = arguments[i];
     if (arg.literal && !best->admitted[i].Admits(*arg.literalText))

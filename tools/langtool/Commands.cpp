@@ -14,6 +14,7 @@
 #include "FuncDesObject.h"
 #include "Log.h"
 #include "StringUtil.h"
+#include "TextHelpers.h"
 #include "ValueDesObject.h"
 #include "Version.h"
 
@@ -68,26 +69,13 @@ const DataType kNumericTypes[] = {DataType::Int8,  DataType::Int16, DataType::In
 // Long texts are cut for the table so one literal cannot push every column aside.
 constexpr size_t kMaxCell = 40;
 
-size_t Width(const std::string& text) {
-  size_t width = 0;
-  for (unsigned char c : text) width += (c & 0xC0) != 0x80;
-  return width;
-}
-
 // A table cell: escaped so each cell stays on its line, cut when long, and the empty
 // text named so it does not read as a missing cell.
 std::string TableCell(const std::string& text) {
   if (text.empty()) return "(empty)";
   const std::string cell = Printable(text);
-  if (Width(cell) <= kMaxCell) return cell;
-  size_t chars = 0;
-  size_t end = 0;
-  while (end < cell.size() && chars < kMaxCell - 3) {
-    ++end;
-    while (end < cell.size() && (static_cast<unsigned char>(cell[end]) & 0xC0) == 0x80) ++end;
-    ++chars;
-  }
-  return cell.substr(0, end) + "...";
+  if (CharacterCount(cell) <= kMaxCell) return cell;
+  return cell.substr(0, OffsetAfterCharacters(cell, kMaxCell - 3)) + "...";
 }
 
 using Row = std::vector<std::string>;
@@ -111,12 +99,12 @@ Row LiteralRow(const std::string& literal) {
 std::string Table(const std::vector<Row>& rows) {
   std::vector<size_t> widths(rows.front().size(), 0);
   for (const Row& row : rows)
-    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], Width(row[i]));
+    for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], CharacterCount(row[i]));
   std::string out;
   for (const Row& row : rows) {
     for (size_t i = 0; i < row.size(); ++i) {
       out += row[i];
-      if (i + 1 < row.size()) out += std::string(widths[i] - Width(row[i]) + 2, ' ');
+      if (i + 1 < row.size()) out += std::string(widths[i] - CharacterCount(row[i]) + 2, ' ');
     }
     out += "\n";
   }

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "BasicData.h"
 #include "LogInfo.h"
+#include "TextHelpers.h"
 
 namespace langtool {
 
@@ -69,6 +71,13 @@ struct CheckOptions {
 // Checks the text of a rule file. Never throws for any input.
 CheckReport CheckRules(const std::string& text, const CheckOptions& options = {});
 
+class SymbolTable;
+
+// Checks like CheckRules and, before the symbol table is destroyed, hands it to `inspect`:
+// every declared name with the place of its declaration and the places statements use it.
+CheckReport CheckRules(const std::string& text, const CheckOptions& options,
+                       const std::function<void(const SymbolTable&)>& inspect);
+
 // Parses one statement (without declarations: every name is taken as declared and no
 // types are checked) and explains it; lexing and syntax faults are its diagnostics.
 CheckReport ExplainStatement(const std::string& statement);
@@ -94,9 +103,6 @@ std::string ModuleName(LanugageV4::CompileModule module);
 std::string Printable(const std::string& text);
 // A JSON string literal (quotes included) of `text`, made printable first.
 std::string JsonString(const std::string& text);
-
-// True when `text` is well-formed UTF-8.
-bool IsUtf8(const std::string& text);
 
 // A data type from its printed name (`bool`, `int8` .. `double`, `string`, `void`),
 // or Unknow for any other text.

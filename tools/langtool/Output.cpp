@@ -7,6 +7,7 @@
 
 #include "CommonMethod.h"
 #include "Frontend.h"
+#include "TextHelpers.h"
 
 namespace langtool {
 
@@ -14,34 +15,6 @@ namespace {
 
 using LanugageV4::CompileLogLevel;
 using LanugageV4::CompileModule;
-
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when there is none.
-size_t SequenceLength(const std::string& text, size_t i) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[i + k]);
-    if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return 0;
-  }
-  return length;
-}
 
 std::string Diagnostics(const std::string& file, const Diagnostic& d) {
   std::string line = Printable(file) + ":" + std::to_string(d.row) + ":" + std::to_string(d.pos) +
@@ -159,21 +132,12 @@ std::string ModuleName(CompileModule module) {
   return "module" + std::to_string(index);
 }
 
-bool IsUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t length = SequenceLength(text, i);
-    if (length == 0) return false;
-    i += length;
-  }
-  return true;
-}
-
 std::string Printable(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t length = SequenceLength(text, i);
+    const size_t length = Utf8SequenceLength(text, i);
     if (length == 0 || c < 0x20 || c == 0x7F) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
@@ -194,15 +158,6 @@ std::string JsonString(const std::string& text) {
     out += c;
   }
   return out + "\"";
-}
-
-LanugageV4::DataType TypeFromName(const std::string& name) {
-  using LanugageV4::DataType;
-  for (DataType type :
-       {DataType::Void, DataType::Bool, DataType::Int8, DataType::Int16, DataType::Int32,
-        DataType::Int64, DataType::Float, DataType::Double, DataType::String})
-    if (LanugageV4::CCommonMethod::dataTypeToString(type) == name) return type;
-  return DataType::Unknow;
 }
 
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format) {

@@ -8,6 +8,7 @@
 #include "ErrorCodes.h"
 #include "Frontend.h"
 #include "StringUtil.h"
+#include "TextHelpers.h"
 #include "Token.h"
 
 namespace langtool {
@@ -51,28 +52,13 @@ bool IsWordChar(unsigned char c) {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Keyword values are cut so that a fault in a huge statement stays one readable line.
-std::string Cut(const std::string& text) {
-  constexpr size_t kMax = 60;
-  if (text.size() <= kMax) return text;
-  size_t end = kMax;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end) + "...";
-}
-
 void Report(CLanguageLogger& logger, CompileModule module, int32_t code, int32_t row, int32_t pos,
             const std::string& key, const std::string& value) {
-  logger.Logout(CompileLogLevel::Error, module, code, row, pos, {{key, Cut(value)}});
+  logger.Logout(CompileLogLevel::Error, module, code, row, pos,
+                {{key, CutAtCharacter(value, kMaxKeywordBytes)}});
 }
 
 }  // namespace
-
-int32_t ColumnOf(const std::string& line, size_t offset) {
-  int32_t column = 1;
-  for (size_t i = 0; i < offset && i < line.size(); ++i)
-    column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
-  return column;
-}
 
 bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
          CLanguageLogger& logger, std::vector<Lexeme>& out) {
@@ -81,7 +67,7 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
   int32_t column = 1;
   auto step = [&](size_t count) {
     for (size_t k = 0; k < count && i < n; ++k, ++i)
-      column += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80;
+      column += !IsContinuationByte(static_cast<unsigned char>(line[i]));
   };
   // A sign right before a digit belongs to the number where an operand is expected, so
   // x = -5 needs no unary operator, which the rule language does not have.

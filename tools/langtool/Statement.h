@@ -32,7 +32,4 @@ bool Lex(const std::string& line, int32_t row, const LanugageV4::COperatorData& 
 LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t row, int32_t endPos,
                                    LanugageV4::CLanguageLogger& logger);
 
-// Column (1-based, in characters) of the byte at `offset` of `line`.
-int32_t ColumnOf(const std::string& line, size_t offset);
-
 }  // namespace langtool

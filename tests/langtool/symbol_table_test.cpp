@@ -1,0 +1,111 @@
+// The symbol table that a check leaves behind: each declared name with the place of its
+// declaration and the places where statements use it (what a language server answers
+// "go to definition" and "find references" from).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Frontend.h"
+#include "SymbolTable.h"
+
+namespace {
+
+using Places = std::vector<std::pair<int32_t, int32_t>>;
+
+Places PlacesOf(const std::vector<langtool::SourcePlace>& places) {
+  Places out;
+  for (const langtool::SourcePlace& place : places) out.emplace_back(place.row, place.pos);
+  return out;
+}
+
+// Rows 1-14; cells separated by tabs, so a column counts a tab as one character.
+const std::string kRules =
+    "[variables]\n"
+    "speed\tv_speed\tint32\t[0, 300]\n"
+    "alarm\tv_alarm\tint8\t{off = 0, on = 1}\n"
+    "lamp\tv_lamp\tint8\t{on = 5}\n"
+    "speed\tv_again\tint32\t\n"
+    "[constants]\n"
+    "LIMIT\tint32\t120\n"
+    "[functions]\n"
+    "max\tf_max\tint32,int32\tint32\t\n"
+    "max\tf_max8\tint8\tint8\t\n"
+    "[statements]\n"
+    "speed > LIMIT ? alarm = on : lamp = on !\n"
+    "speed = max(speed, 5) ; lamp = max(1) ; alarm = gear !\n"
+    "speed = (speed !\n";
+
+struct Expected {
+  const char* name;
+  std::pair<int32_t, int32_t> declared;
+  Places uses;
+};
+
+TEST(LangtoolSymbolTable, NamesKeepTheirDeclarationAndEveryUse) {
+  // A repeated name keeps its first declaration; a statement with a syntax fault (row 14)
+  // is not checked, so it uses nothing.
+  const std::vector<Expected> expected = {
+      {"speed", {2, 1}, {{12, 1}, {13, 1}, {13, 13}}},
+      {"alarm", {3, 1}, {{12, 17}, {13, 41}}},
+      {"lamp", {4, 1}, {{12, 30}, {13, 25}}},
+      {"LIMIT", {7, 1}, {{12, 9}}},
+  };
+  bool inspected = false;
+  langtool::CheckRules(kRules, {}, [&](const langtool::SymbolTable& symbols) {
+    inspected = true;
+    EXPECT_EQ(symbols.Names().size(), expected.size());
+    for (const Expected& row : expected) {
+      SCOPED_TRACE(row.name);
+      const langtool::Symbol* symbol = symbols.FindName(row.name);
+      ASSERT_NE(symbol, nullptr);
+      EXPECT_EQ(std::make_pair(symbol->declared.row, symbol->declared.pos), row.declared);
+      EXPECT_EQ(PlacesOf(symbol->uses), row.uses);
+    }
+    EXPECT_EQ(symbols.FindName("gear"), nullptr);
+  });
+  EXPECT_TRUE(inspected);
+}
+
+TEST(LangtoolSymbolTable, CallsAreUsesOfTheOverloadTheyBindTo) {
+  langtool::CheckRules(kRules, {}, [](const langtool::SymbolTable& symbols) {
+    ASSERT_EQ(symbols.Overloads().count("max"), 1u);
+    const std::vector<langtool::Overload>& overloads = symbols.Overloads().at("max");
+    ASSERT_EQ(overloads.size(), 2u);
+    EXPECT_EQ(std::make_pair(overloads[0].declared.row, overloads[0].declared.pos),
+              std::make_pair(9, 1));
+    EXPECT_EQ(PlacesOf(overloads[0].uses), (Places{{13, 9}}));
+    EXPECT_EQ(std::make_pair(overloads[1].declared.row, overloads[1].declared.pos),
+              std::make_pair(10, 1));
+    EXPECT_EQ(PlacesOf(overloads[1].uses), (Places{{13, 32}}));
+  });
+}
+
+TEST(LangtoolSymbolTable, AnAliasNextToItsVariableIsAUseOfThatVariablesAlias) {
+  langtool::CheckRules(kRules, {}, [](const langtool::SymbolTable& symbols) {
+    // Declared in the description cell of their variable's row.
+    struct Row {
+      const char* alias;
+      const char* variable;
+      std::pair<int32_t, int32_t> declared;
+      Places uses;
+    };
+    const std::vector<Row> expected = {
+        {"off", "alarm", {3, 20}, {}},
+        {"on", "alarm", {3, 20}, {{12, 25}}},
+        {"on", "lamp", {4, 18}, {{12, 37}}},
+    };
+    ASSERT_EQ(symbols.Aliases().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const langtool::Alias& alias = symbols.Aliases()[i];
+      SCOPED_TRACE(alias.alias + " of " + alias.variable);
+      EXPECT_EQ(alias.alias, expected[i].alias);
+      EXPECT_EQ(alias.variable, expected[i].variable);
+      EXPECT_EQ(std::make_pair(alias.declared.row, alias.declared.pos), expected[i].declared);
+      EXPECT_EQ(PlacesOf(alias.uses), expected[i].uses);
+    }
+  });
+}
+
+}  // namespace

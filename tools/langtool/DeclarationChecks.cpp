@@ -1,0 +1,275 @@
+// The checks of the variable, constant and function tables and of the aliases.
+#include "DeclarationChecks.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CommonMethod.h"
+#include "ErrorCodes.h"
+#include "Frontend.h"
+#include "FuncDesObject.h"
+#include "LanguageObject.h"
+#include "StringUtil.h"
+#include "TextHelpers.h"
+#include "ValueDesObject.h"
+
+namespace langtool {
+
+namespace {
+
+using namespace LanugageV4;
+
+class DeclarationChecker {
+ public:
+  DeclarationChecker(SymbolTable& symbols, CLanguageLogger& logger)
+      : symbols_(symbols), logger_(logger) {}
+
+  void CheckTableRow(const TableRow& row) {
+    switch (row.section) {
+      case Section::Variables:
+        CheckVariableRow(row.row, row.cells);
+        break;
+      case Section::Constants:
+        CheckConstantRow(row.row, row.cells);
+        break;
+      case Section::Functions:
+        CheckFunctionRow(row.row, row.cells);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void CheckAliases() {
+    for (const Alias& alias : symbols_.Aliases())
+      if (symbols_.HasName(alias.alias))
+        ReportError(ErrorCode::kValueDescriptionAliasRepeatsName, alias.declared.row,
+                    alias.declared.pos, "alias", alias.alias);
+    symbols_.IndexAliases();
+  }
+
+ private:
+  void ReportError(int32_t code, int32_t row, int32_t pos, const std::string& key,
+                   const std::string& value) {
+    logger_.Logout(CompileLogLevel::Error, CompileModule::LanguageData, code, row, pos,
+                   {{key, CutAtCharacter(value, kMaxKeywordBytes)}});
+  }
+
+  // Checks a declared name; true when it may be entered.
+  bool CheckNameCell(const Cell& cell, int32_t row, int32_t emptyCode, int32_t ruleCode) {
+    if (cell.text.empty()) {
+      ReportError(emptyCode, row, cell.pos, "name", cell.text);
+      return false;
+    }
+    if (!NameFault(cell.text).empty()) {
+      ReportError(ruleCode, row, cell.pos, "name", cell.text);
+      return false;
+    }
+    return true;
+  }
+
+  // Checks a type cell; Unknow when it is faulty (and logged).
+  DataType CheckTypeCell(const Cell& cell, int32_t row, int32_t emptyCode, int32_t wrongCode,
+                         bool allowVoid) {
+    if (cell.text.empty()) {
+      ReportError(emptyCode, row, cell.pos, "type", cell.text);
+      return DataType::Unknow;
+    }
+    const DataType type = TypeFromName(cell.text);
+    if (type == DataType::Unknow || (type == DataType::Void && !allowVoid)) {
+      ReportError(wrongCode, row, cell.pos, "type", cell.text);
+      return DataType::Unknow;
+    }
+    return type;
+  }
+
+  // Variables and constants share one name space.
+  bool CheckNameIsFresh(const Cell& name, int32_t row, int32_t code) {
+    if (!symbols_.HasName(name.text)) return true;
+    ReportError(code, row, name.pos, "name", name.text);
+    return false;
+  }
+
+  void CheckVariableRow(int32_t row, const std::vector<Cell>& cells) {
+    if (cells.size() < 3 || cells.size() > 4) {
+      ReportError(ErrorCode::kVariableTableFormatInvalid, row, 1, "cells",
+                  std::to_string(cells.size()));
+      return;
+    }
+    const bool nameOk = CheckNameCell(cells[0], row, ErrorCode::kVariableNameEmpty,
+                                      ErrorCode::kVariableNameBreaksNamingRule);
+    const bool fresh = nameOk && CheckNameIsFresh(cells[0], row, ErrorCode::kVariableNameRedefined);
+    if (cells[1].text.empty()) {
+      ReportError(ErrorCode::kVariableIdEmpty, row, cells[1].pos, "identifier", cells[1].text);
+    } else if (!symbols_.AddVariableId(cells[1].text, row)) {
+      ReportError(ErrorCode::kVariableIdRedefined, row, cells[1].pos, "identifier", cells[1].text);
+    }
+    const DataType type = CheckTypeCell(cells[2], row, ErrorCode::kVariableTableDataTypeEmpty,
+                                        ErrorCode::kVariableTableDataTypeInvalid, false);
+    CValueDesObject* description = nullptr;
+    if (type != DataType::Unknow && cells.size() == 4 && !cells[3].text.empty()) {
+      description = new CValueDesObject(row, cells[3].pos, &logger_);
+      bool ok = false;
+      try {
+        ok = description->Analyze(type, cells[3].text);
+      } catch (const std::exception&) {
+        // Only malformed UTF-8 throws here, and lines are checked for it before.
+        ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[3].pos, "值描述",
+                    cells[3].text);
+      }
+      if (!ok) {
+        delete description;
+        description = nullptr;
+      }
+    }
+    Symbol symbol;
+    symbol.type = type;
+    symbol.broken = type == DataType::Unknow;
+    symbol.id = cells[1].text;
+    symbol.declared = {row, cells[0].pos};
+    if (description != nullptr) {
+      symbol.admitted = ReadAdmitted(*description);
+      if (description->GetType() == 1)
+        for (const CValue& item : description->GetData())
+          symbols_.AddAlias({item.alias, cells[0].text, item.value, {row, cells[3].pos}, {}});
+    }
+    symbols_.KeepObject(std::make_unique<CBasicObject>(
+        cells[0].text, new CLanguageField(type, false, cells[1].text, description),
+        symbols_.ObjectCount(), nullptr));
+    if (fresh) symbols_.AddName(cells[0].text, std::move(symbol));
+  }
+
+  void CheckConstantRow(int32_t row, const std::vector<Cell>& cells) {
+    if (cells.size() != 3) {
+      ReportError(ErrorCode::kConstantTableFormatInvalid, row, 1, "cells",
+                  std::to_string(cells.size()));
+      return;
+    }
+    const bool nameOk = CheckNameCell(cells[0], row, ErrorCode::kConstantNameEmpty,
+                                      ErrorCode::kConstantNameBreaksNamingRule);
+    const bool fresh = nameOk && CheckNameIsFresh(cells[0], row, ErrorCode::kConstantNameRedefined);
+    const DataType type = CheckTypeCell(cells[1], row, ErrorCode::kConstantTableDataTypeEmpty,
+                                        ErrorCode::kConstantTableDataTypeInvalid, false);
+    bool valueOk = true;
+    if (cells[2].text.empty()) {
+      ReportError(ErrorCode::kConstantValueEmpty, row, cells[2].pos, "value", cells[2].text);
+      valueOk = false;
+    } else if (type != DataType::Unknow) {
+      std::string value = cells[2].text;
+      if (!CCommonMethod::isDataRange(type, value)) {
+        ReportError(ErrorCode::kConstantValueMismatchesType, row, cells[2].pos, "value",
+                    cells[2].text);
+        valueOk = false;
+      }
+    }
+    CBasicData* value = nullptr;
+    if (valueOk && type != DataType::Unknow)
+      value = CCommonMethod::ConvertToCBasicData(type, cells[2].text);
+    symbols_.KeepObject(std::make_unique<CBasicObject>(
+        cells[0].text, new CLanguageField(type, true, cells[0].text, nullptr),
+        symbols_.ObjectCount(), value));
+    Symbol symbol;
+    symbol.isConstant = true;
+    symbol.type = type;
+    symbol.broken = type == DataType::Unknow || !valueOk;
+    symbol.id = cells[0].text;
+    symbol.declared = {row, cells[0].pos};
+    if (fresh) symbols_.AddName(cells[0].text, std::move(symbol));
+  }
+
+  void CheckFunctionRow(int32_t row, const std::vector<Cell>& cells) {
+    if (cells.size() < 4 || cells.size() > 5) {
+      ReportError(ErrorCode::kFunctionTableFormatInvalid, row, 1, "cells",
+                  std::to_string(cells.size()));
+      return;
+    }
+    const bool nameOk = CheckNameCell(cells[0], row, ErrorCode::kFunctionNameEmpty,
+                                      ErrorCode::kFunctionNameBreaksNamingRule);
+    if (cells[1].text.empty()) {
+      ReportError(ErrorCode::kFunctionIdEmpty, row, cells[1].pos, "identifier", cells[1].text);
+    } else if (!symbols_.AddFunctionId(cells[1].text, row)) {
+      ReportError(ErrorCode::kFunctionIdRedefined, row, cells[1].pos, "identifier", cells[1].text);
+    }
+    std::vector<DataType> params;
+    bool paramsOk = true;
+    if (!cells[2].text.empty()) {
+      for (const std::string& piece : CStringUtil::Split(cells[2].text, ",", -1)) {
+        const std::string name = Trimmed(piece);
+        const DataType type = TypeFromName(name);
+        if (type == DataType::Unknow || type == DataType::Void) {
+          ReportError(ErrorCode::kFunctionParameterTypeInvalid, row, cells[2].pos, "type", name);
+          paramsOk = false;
+        }
+        params.push_back(type);
+      }
+    }
+    DataType result = DataType::Unknow;
+    bool resultOk = true;
+    if (cells[3].text.empty()) {
+      ReportError(ErrorCode::kFunctionReturnTypeEmpty, row, cells[3].pos, "type", cells[3].text);
+      resultOk = false;
+    } else if ((result = TypeFromName(cells[3].text)) == DataType::Unknow) {
+      ReportError(ErrorCode::kFunctionReturnTypeInvalid, row, cells[3].pos, "type", cells[3].text);
+      resultOk = false;
+    }
+    bool fresh = true;
+    if (nameOk && paramsOk) {
+      std::string signature = cells[0].text + "(";
+      for (size_t i = 0; i < params.size(); ++i)
+        signature += (i ? "," : "") + CCommonMethod::dataTypeToString(params[i]);
+      signature += ")";
+      if (!symbols_.AddSignature(signature, row)) {
+        ReportError(ErrorCode::kFunctionRedefined, row, cells[0].pos, "function", signature);
+        fresh = false;
+      }
+    }
+    CFuncDesObject* description = nullptr;
+    if (paramsOk && cells.size() == 5 && !cells[4].text.empty()) {
+      description = new CFuncDesObject(row, cells[4].pos, &logger_);
+      bool ok = false;
+      try {
+        ok = description->Analyze(params, cells[4].text);
+      } catch (const std::exception&) {
+        ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[4].pos, "值描述",
+                    cells[4].text);
+      }
+      if (!ok) {
+        delete description;
+        description = nullptr;
+      }
+    }
+    CFunction* function = symbols_.KeepFunction(std::make_unique<CFunction>(
+        cells[0].text, cells[1].text, symbols_.FunctionCount(), result, params, description));
+    if (nameOk && paramsOk && resultOk && fresh) {
+      std::vector<Admitted> admitted;
+      if (description != nullptr)
+        for (CValueDesObject* parameter : description->GetParamList())
+          admitted.push_back(ReadAdmitted(*parameter));
+      symbols_.AddOverload(cells[0].text, {function, std::move(admitted), {row, cells[0].pos}, {}});
+    }
+  }
+
+  SymbolTable& symbols_;
+  CLanguageLogger& logger_;
+};
+
+}  // namespace
+
+void CheckDeclarations(const RuleFile& file, SymbolTable& symbols, CLanguageLogger& logger) {
+  DeclarationChecker checker(symbols, logger);
+  for (const TableRow& row : file.tableRows) checker.CheckTableRow(row);
+  checker.CheckAliases();
+}
+
+LanugageV4::DataType TypeFromName(const std::string& name) {
+  for (DataType type :
+       {DataType::Void, DataType::Bool, DataType::Int8, DataType::Int16, DataType::Int32,
+        DataType::Int64, DataType::Float, DataType::Double, DataType::String})
+    if (CCommonMethod::dataTypeToString(type) == name) return type;
+  return DataType::Unknow;
+}
+
+}  // namespace langtool

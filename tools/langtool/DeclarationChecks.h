@@ -1,0 +1,18 @@
+// The checks of the declaration tables: each row's name, identifier, types, value or
+// description, and the aliases against the declared names. What passes is entered into
+// the symbol table, which the statement checks read.
+#pragma once
+
+#include "Log.h"
+#include "RuleFile.h"
+#include "SymbolTable.h"
+
+namespace langtool {
+
+// Checks every table row of `file` in file order, then the aliases, logging each fault
+// through `logger` (which the table's value descriptions keep, so it must outlive
+// `symbols`), and enters the declarations into `symbols`.
+void CheckDeclarations(const RuleFile& file, SymbolTable& symbols,
+                       LanugageV4::CLanguageLogger& logger);
+
+}  // namespace langtool

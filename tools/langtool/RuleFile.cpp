@@ -1,0 +1,146 @@
+// The rule-file reader: lines, comments, sections and cells, and the layout faults.
+#include "RuleFile.h"
+
+#include <utility>
+
+#include "ErrorCodes.h"
+#include "Frontend.h"
+#include "TextHelpers.h"
+
+namespace langtool {
+
+namespace {
+
+using namespace LanugageV4;
+
+Section SectionNamed(const std::string& header) {
+  if (header == "[variables]") return Section::Variables;
+  if (header == "[constants]") return Section::Constants;
+  if (header == "[functions]") return Section::Functions;
+  if (header == "[statements]") return Section::Statements;
+  return Section::Unknown;
+}
+
+}  // namespace
+
+std::vector<Cell> SplitCells(const std::string& line) {
+  std::vector<Cell> cells;
+  int32_t column = 1;
+  size_t i = 0;
+  const size_t n = line.size();
+  while (true) {
+    while (i < n && line[i] == ' ') ++i, ++column;
+    Cell cell;
+    cell.pos = column;
+    const size_t start = i;
+    while (i < n && line[i] != '\t') {
+      column += !IsContinuationByte(static_cast<unsigned char>(line[i]));
+      ++i;
+    }
+    size_t end = i;
+    while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\r')) --end;
+    cell.text = line.substr(start, end - start);
+    cells.push_back(std::move(cell));
+    if (i >= n) break;
+    ++i;  // the tab
+    ++column;
+  }
+  return cells;
+}
+
+RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
+  auto log = [&](int32_t code, CompileModule module, int32_t row,
+                 const std::map<std::string, std::string>& keywords) {
+    logger.Logout(CompileLogLevel::Error, module, code, row, 1, keywords);
+  };
+  RuleFile file;
+  bool seen[6] = {};
+  int32_t statementsHeaderRow = 0;
+  // Lines of the statement table that were refused unread count as its rows too, so that
+  // such a table is not also reported as empty.
+  int statementRows = 0;
+  Section section = Section::None;
+  bool content = false;
+  int32_t row = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    ++row;
+    const size_t length = end - start;
+    const size_t from = start;
+    start = end + 1;
+    if (length > 0 && text[from] == '#') continue;
+    if (length > kMaxLineBytes) {
+      content = true;
+      if (section == Section::Statements) ++statementRows;
+      log(section == Section::Statements ? ErrorCode::kStatementExceedsLengthLimit
+                                         : ErrorCode::kTxtFileMalformed,
+          section == Section::Statements ? CompileModule::Parser : CompileModule::PreCompile, row,
+          {{"length", std::to_string(length)}});
+      continue;
+    }
+    std::string line = text.substr(from, length);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (Trimmed(line).empty()) continue;
+    content = true;
+    if (!IsUtf8(line)) {
+      if (section == Section::Statements) ++statementRows;
+      log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
+          {{"line", CutAtCharacter(Printable(Trimmed(line)), kMaxKeywordBytes)}});
+      continue;
+    }
+    const std::string trimmed = Trimmed(line);
+    if (trimmed.front() == '[' && trimmed.back() == ']') {
+      section = SectionNamed(trimmed);
+      const int index = static_cast<int>(section);
+      if (section == Section::Unknown) {
+        log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row, {{"section", trimmed}});
+      } else if (seen[index]) {
+        static const int32_t kTwice[] = {
+            0, ErrorCode::kVariableTableDuplicated, ErrorCode::kConstantTableDuplicated,
+            ErrorCode::kFunctionTableDuplicated, ErrorCode::kStatementTableDuplicated};
+        log(kTwice[index], CompileModule::LanguageData, row, {{"section", trimmed}});
+        section = Section::Unknown;  // the repeated table's rows are not read
+      } else {
+        seen[index] = true;
+        if (section == Section::Statements) statementsHeaderRow = row;
+      }
+      continue;
+    }
+    switch (section) {
+      case Section::None:
+        log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
+            {{"line", CutAtCharacter(trimmed, kMaxKeywordBytes)}});
+        break;
+      case Section::Unknown:
+        break;
+      case Section::Variables:
+      case Section::Constants:
+      case Section::Functions:
+        file.tableRows.push_back({section, row, SplitCells(line)});
+        break;
+      case Section::Statements:
+        ++statementRows;
+        file.statements.push_back({row, std::move(line)});
+        break;
+    }
+  }
+  if (!content) {
+    log(ErrorCode::kDataFileEmpty, CompileModule::PreCompile, 1, {{"file", "empty"}});
+    return file;
+  }
+  if (!seen[static_cast<int>(Section::Variables)])
+    log(ErrorCode::kVariableTableMissing, CompileModule::LanguageData, 1,
+        {{"section", "[variables]"}});
+  if (!seen[static_cast<int>(Section::Statements)]) {
+    log(ErrorCode::kStatementTableMissing, CompileModule::LanguageData, 1,
+        {{"section", "[statements]"}});
+  } else if (statementRows == 0) {
+    log(ErrorCode::kStatementTableEmpty, CompileModule::LanguageData, statementsHeaderRow,
+        {{"section", "[statements]"}});
+  }
+  return file;
+}
+
+}  // namespace langtool

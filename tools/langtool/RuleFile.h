@@ -1,0 +1,52 @@
+// The rule-file reader: it cuts a rule file into lines, drops comments and blank lines,
+// follows the section headers and cuts table rows into cells. It reports the faults of
+// the file's layout; what the rows and statements say is checked by other modules.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Log.h"
+
+namespace langtool {
+
+enum class Section { None, Variables, Constants, Functions, Statements, Unknown };
+
+// A cell of a table row: its text without surrounding blanks and the column where that
+// text starts.
+struct Cell {
+  std::string text;
+  int32_t pos = 0;
+};
+
+// One row of a declaration table, in the section it stands in.
+struct TableRow {
+  Section section = Section::None;
+  int32_t row = 0;
+  std::vector<Cell> cells;
+};
+
+// One line of the statement table, without its line break.
+struct StatementLine {
+  int32_t row = 0;
+  std::string text;
+};
+
+// What the reader hands on: the table rows in file order (the tables may come in any
+// order, and which name is declared first decides which one is the repeat) and the
+// statements.
+struct RuleFile {
+  std::vector<TableRow> tableRows;
+  std::vector<StatementLine> statements;
+};
+
+// Cuts a table row at its tabs. O(n) in the line's length.
+[[nodiscard]] std::vector<Cell> SplitCells(const std::string& line);
+
+// Reads the text of a rule file, logging its layout faults (an empty file, a line outside
+// any section or not UTF-8 or too long, an unknown or repeated section, a missing or empty
+// table) through `logger`. Rows of unknown and repeated sections are dropped.
+[[nodiscard]] RuleFile ReadRuleFile(const std::string& text, LanugageV4::CLanguageLogger& logger);
+
+}  // namespace langtool

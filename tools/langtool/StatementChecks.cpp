@@ -1,0 +1,280 @@
+// The semantic checks of statement trees against the symbol table.
+#include "StatementChecks.h"
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+#include <map>
+#include <string>
+
+#include "CommonMethod.h"
+#include "ErrorCodes.h"
+#include "Operator.h"
+#include "TextHelpers.h"
+#include "Token.h"
+
+namespace langtool {
+
+using namespace LanugageV4;
+
+namespace {
+
+using KeyMap = std::map<std::string, std::string>;
+
+std::string Cut(const std::string& text) { return CutAtCharacter(text, kMaxKeywordBytes); }
+
+CSyntaxTreeNode* SiblingOf(CSyntaxTreeNode* node) {
+  CSyntaxTreeNode* parent = node->GetParent();
+  if (parent == nullptr || parent->GetChilds().size() != 2) return nullptr;
+  return parent->GetChilds()[0] == node ? parent->GetChilds()[1] : parent->GetChilds()[0];
+}
+
+}  // namespace
+
+// What the checks know of a checked subtree. The texts point into the tree's tokens or
+// the symbol table, both alive while a statement is checked.
+struct StatementChecker::Info {
+  DataType type = DataType::Unknow;
+  bool poisoned = false;  // a fault below was reported already
+  const Symbol* variable = nullptr;
+  const std::string* variableName = nullptr;
+  bool literal = false;
+  const std::string* literalText = nullptr;
+};
+
+StatementChecker::StatementChecker(SymbolTable& symbols, CLanguageLogger& logger)
+    : symbols_(symbols), logger_(logger) {}
+
+StatementChecker::~StatementChecker() = default;
+
+void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
+  std::vector<Info>& stack = infos_;
+  stack.clear();
+  for (CSyntaxTreeNode* node : walk_.Walk(root)) {
+    const size_t children = node->GetChilds().size();
+    const Info* below = stack.data() + stack.size() - children;
+    Info info;
+    CToken* token = node->GetToken();
+    switch (token->GetTokenType()) {
+      case TokenTypeE::Identifier:
+        info = CheckNameLeaf(node);
+        break;
+      case TokenTypeE::Literal:
+        info.type = node->GetReturnType();
+        info.literal = true;
+        info.literalText = &token->GetTokenValue();
+        break;
+      case TokenTypeE::Function:
+        info = CheckCall(node, below);
+        break;
+      default:
+        info = CheckOperator(node, below[0], below[1]);
+        break;
+    }
+    node->SetReturnType(info.type);
+    stack.resize(stack.size() - children);
+    stack.push_back(info);
+  }
+}
+
+// The variable a name leaf stands for, or null.
+const Symbol* StatementChecker::VariableOf(const CSyntaxTreeNode* node) const {
+  if (node == nullptr || node->GetToken()->GetTokenType() != TokenTypeE::Identifier) return nullptr;
+  const Symbol* symbol = symbols_.FindName(node->GetToken()->GetTokenValue());
+  return symbol == nullptr || symbol->isConstant ? nullptr : symbol;
+}
+
+StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
+  Info info;
+  CToken* token = node->GetToken();
+  const std::string& name = token->GetTokenValue();
+  const SourcePlace place{token->GetRowNo(), token->GetPos()};
+  if (Symbol* symbol = symbols_.FindName(name)) {
+    symbol->uses.push_back(place);
+    info.type = symbol->type;
+    info.poisoned = symbol->broken;
+    if (!symbol->isConstant) {
+      info.variable = symbol;
+      info.variableName = &name;
+    }
+    token->SetTokenID(symbol->id);
+    return info;
+  }
+  const Symbol* neighbour = VariableOf(SiblingOf(node));
+  Alias* alias = symbols_.FindAlias(
+      name, neighbour != nullptr ? SiblingOf(node)->GetToken()->GetTokenValue() : "");
+  if (alias != nullptr) {
+    alias->uses.push_back(place);
+    const std::string* aliasValue = &alias->value;
+    DataType type = DataType::Unknow;
+    CBasicData* data = CCommonMethod::ConvertToConstValue(*aliasValue, &type);
+    if (type == DataType::Unknow) {
+      delete data;
+      data = nullptr;
+    }
+    // The alias stands for its value from here on, for the checks and for call binding.
+    token->SetTokenType(TokenTypeE::Literal);
+    node->SetReturnData(data);
+    info.type = type;
+    info.literal = true;
+    info.literalText = aliasValue;
+    return info;
+  }
+  logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                 ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(),
+                 {{"name", Cut(name)}});
+  info.poisoned = true;
+  return info;
+}
+
+void StatementChecker::CheckAdmitted(const Info& variable, const Info& literal,
+                                     const CSyntaxTreeNode* at) {
+  if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
+  if (variable.variable->admitted.Admits(*literal.literalText)) return;
+  logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                 ErrorCode::kOutsideValueDescriptionRange, at->GetToken()->GetRowNo(),
+                 at->GetToken()->GetPos(),
+                 {{"value", Cut(*literal.literalText)}, {"variable", *variable.variableName}});
+}
+
+StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const Info* arguments) {
+  Info info;
+  CToken* token = node->GetToken();
+  const std::string& name = token->GetTokenValue();
+  std::vector<DataType> args;
+  for (size_t i = 0; i < node->GetChilds().size(); ++i) {
+    if (arguments[i].poisoned) info.poisoned = true;
+    args.push_back(arguments[i].type);
+  }
+  if (info.poisoned) return info;
+  std::vector<Overload>* overloads = symbols_.FindOverloads(name);
+  if (overloads == nullptr) {
+    logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                   ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(),
+                   {{"name", Cut(name)}});
+    info.poisoned = true;
+    return info;
+  }
+  Overload* best = nullptr;
+  int32_t bestCost = INT32_MAX;
+  for (Overload& overload : *overloads) {
+    const std::vector<DataType> params = overload.function->GetParamsList();
+    if (params.size() != args.size()) continue;
+    const int32_t cost = CCommonMethod::GetFunctionDifference(args, params);
+    if (cost >= 0 && cost < bestCost) {
+      best = &overload;
+      bestCost = cost;
+    }
+  }
+  if (best == nullptr) {
+    std::string call = name + "(";
+    for (size_t i = 0; i < args.size(); ++i)
+      call += (i ? ", " : "") + CCommonMethod::dataTypeToString(args[i]);
+    logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                   ErrorCode::kNoCompatibleFunctionDeclared, token->GetRowNo(), token->GetPos(),
+                   {{"call", Cut(call + ")")}});
+    info.poisoned = true;
+    return info;
+  }
+  best->uses.push_back({token->GetRowNo(), token->GetPos()});
+  for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
+    const Info& arg = arguments[i];
+    if (arg.literal && !best->admitted[i].Admits(*arg.literalText))
+      logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                     ErrorCode::kOutsideValueDescriptionRange,
+                     node->GetChilds()[i]->GetToken()->GetRowNo(),
+                     node->GetChilds()[i]->GetToken()->GetPos(),
+                     {{"value", Cut(*arg.literalText)}, {"function", name}});
+  }
+  try {
+    CCommonMethod::InterFuncAnalyzer(node, {best->function});
+  } catch (const std::exception&) {
+    // Not reached: only functions with as many parameters as arguments are bound.
+  }
+  token->SetTokenID(best->function->GetFunctionKey());
+  info.type = best->function->GetReturnDT();
+  return info;
+}
+
+StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, const Info& left,
+                                                       const Info& right) {
+  Info info;
+  CToken* token = node->GetToken();
+  const std::string& op = token->GetTokenValue();
+  const bool relational = COperator::IsRelationalOperator(op);
+  const bool arithmetic = COperator::IsArithmeticOperator(op);
+  const bool logic = COperator::IsLogicOperator(op);
+  const bool assign = COperator::IsAssignOperator(op);
+  if (!relational && !arithmetic && !logic && !assign) return info;  // a separator
+  if (left.poisoned || right.poisoned) {
+    info.poisoned = true;
+    return info;
+  }
+  auto log = [&](CompileLogLevel level, int32_t code, const KeyMap& keywords) {
+    logger_.Logout(level, CompileModule::SemanticAnalyzer, code, token->GetRowNo(), token->GetPos(),
+                   keywords);
+  };
+  auto types = [&] {
+    return KeyMap{{"left", CCommonMethod::dataTypeToString(left.type)},
+                  {"operator", op},
+                  {"right", CCommonMethod::dataTypeToString(right.type)}};
+  };
+  CSyntaxTreeNode* rightNode = node->GetChilds()[1];
+  if (arithmetic) {
+    if (!CCommonMethod::CheckRelationOperatorDataType2(left.type, right.type)) {
+      log(CompileLogLevel::Error, ErrorCode::kArithmeticOperandsIncompatible, types());
+      info.poisoned = true;
+      return info;
+    }
+    if (op == "/" && right.literal && rightNode->GetBasicData() != nullptr &&
+        CCommonMethod::coverBasicDataDoubleData(rightNode->GetBasicData()) == 0.0)
+      log(CompileLogLevel::Error, ErrorCode::kDivisionByZero,
+          {{"divisor", Cut(*right.literalText)}});
+    info.type = std::max(left.type, right.type);
+    return info;
+  }
+  if (relational) {
+    info.type = DataType::Bool;
+    if (!CCommonMethod::CheckRelationOperatorDataType(left.type, right.type)) {
+      log(CompileLogLevel::Error, ErrorCode::kRelationalOperandsIncomparable, types());
+      info.poisoned = true;
+      return info;
+    }
+    CheckAdmitted(left, right, rightNode);
+    CheckAdmitted(right, left, node->GetChilds()[0]);
+    return info;
+  }
+  if (logic) {
+    info.type = DataType::Bool;
+    if (!CCommonMethod::CheckBool8Compatibility(left.type) ||
+        !CCommonMethod::CheckBool8Compatibility(right.type)) {
+      log(CompileLogLevel::Error, ErrorCode::kLogicalOperandsIncompatible, types());
+      info.poisoned = true;
+    }
+    return info;
+  }
+  // Assignment: the parser has made sure that the left side is a name.
+  const std::string& target = node->GetChilds()[0]->GetToken()->GetTokenValue();
+  if (left.variable == nullptr) {
+    log(CompileLogLevel::Error, ErrorCode::kAssignmentLeftNotVariable, {{"name", Cut(target)}});
+    info.poisoned = true;
+    return info;
+  }
+  info.type = left.type;
+  auto assignment = [&] {
+    return KeyMap{{"left", CCommonMethod::dataTypeToString(left.type)},
+                  {"right", CCommonMethod::dataTypeToString(right.type)},
+                  {"variable", Cut(target)}};
+  };
+  if (!CCommonMethod::CheckDataTypeCompatibility(left.type, right.type)) {
+    log(CompileLogLevel::Error, ErrorCode::kAssignmentTypesIncompatible, assignment());
+    return info;
+  }
+  if ((left.type == DataType::Float && right.type == DataType::Int32) ||
+      (left.type == DataType::Double && right.type == DataType::Int64))
+    log(CompileLogLevel::Warning, ErrorCode::kAssignmentLosesData, assignment());
+  CheckAdmitted(left, right, rightNode);
+  return info;
+}
+
+}  // namespace langtool

@@ -1,0 +1,44 @@
+// The semantic checks of statements: names and calls resolved in the symbol table, the
+// type rules of the operators, division by zero and literals against value descriptions.
+// Resolving a name records its use in the symbol table.
+#pragma once
+
+#include <vector>
+
+#include "Log.h"
+#include "SymbolTable.h"
+#include "SyntaxTreeNode.h"
+#include "TreeWalk.h"
+
+namespace langtool {
+
+class StatementChecker {
+ public:
+  StatementChecker(SymbolTable& symbols, LanugageV4::CLanguageLogger& logger);
+  ~StatementChecker();
+  StatementChecker(const StatementChecker&) = delete;
+  StatementChecker& operator=(const StatementChecker&) = delete;
+
+  // Checks one parsed statement, logging each fault once: an operator above a faulty
+  // operand is not reported again. Sets each node's return type, binds calls and names
+  // identifiers by their declared ids (which the explanation's rendering shows).
+  void CheckTree(LanugageV4::CSyntaxTreeNode* root);
+
+ private:
+  struct Info;
+  Info CheckNameLeaf(LanugageV4::CSyntaxTreeNode* node);
+  Info CheckCall(LanugageV4::CSyntaxTreeNode* node, const Info* arguments);
+  Info CheckOperator(LanugageV4::CSyntaxTreeNode* node, const Info& left, const Info& right);
+  void CheckAdmitted(const Info& variable, const Info& literal,
+                     const LanugageV4::CSyntaxTreeNode* at);
+  const Symbol* VariableOf(const LanugageV4::CSyntaxTreeNode* node) const;
+
+  SymbolTable& symbols_;
+  LanugageV4::CLanguageLogger& logger_;
+  PostOrderWalk walk_;
+  // The infos of the subtrees checked so far whose parent is not: in post-order a node's
+  // children are the last entries.
+  std::vector<Info> infos_;
+};
+
+}  // namespace langtool

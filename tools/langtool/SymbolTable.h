@@ -1,0 +1,130 @@
+// The symbol table of a rule file: its variables and constants (one name space), its
+// functions with their overloads and the aliases of aliased enumerations, each with the
+// place where it is declared and the places where statements use it. It owns the
+// library's declared objects that the checks bind calls to.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "BasicData.h"
+#include "LanguageObject.h"
+#include "ValueDesObject.h"
+
+namespace langtool {
+
+// A place in the rule file: its row and 1-based column in characters.
+struct SourcePlace {
+  int32_t row = 0;
+  int32_t pos = 0;
+};
+
+// The set a value description admits, read once so that statements compare numbers.
+struct Admitted {
+  int kind = 255;
+  std::vector<double> values;  // enumerations
+  double low = 0, high = 0;    // ranges
+  bool inLeft = false, inRight = false;
+
+  // True when the literal's value lies in the set; texts that are not numbers are left
+  // to the type rules and admitted here.
+  [[nodiscard]] bool Admits(const std::string& literal) const;
+};
+
+// Reads the set that an analysed value description admits.
+[[nodiscard]] Admitted ReadAdmitted(LanugageV4::CValueDesObject& description);
+
+// A variable or a constant.
+struct Symbol {
+  bool isConstant = false;
+  LanugageV4::DataType type = LanugageV4::DataType::Unknow;
+  bool broken = false;  // its declaration was faulty: uses are not checked again
+  std::string id;
+  Admitted admitted;
+  SourcePlace declared;           // the name cell
+  std::vector<SourcePlace> uses;  // the name's leaves in statements, in statement order
+};
+
+// One declared function of a name, as calls bind to it.
+struct Overload {
+  LanugageV4::CFunction* function = nullptr;  // owned by the table
+  std::vector<Admitted> admitted;             // per parameter, when the function has a description
+  SourcePlace declared;                       // the name cell
+  std::vector<SourcePlace> uses;              // the calls bound to this overload
+};
+
+// An alias of an aliased enumeration, as `variable`'s description declares it.
+struct Alias {
+  std::string alias;
+  std::string variable;
+  std::string value;
+  SourcePlace declared;           // the value description's cell
+  std::vector<SourcePlace> uses;  // the leaves that stand for this alias's value
+};
+
+class SymbolTable {
+ public:
+  SymbolTable();
+  ~SymbolTable();
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+
+  // ---- Variables and constants ----
+  [[nodiscard]] bool HasName(const std::string& name) const;
+  // Enters a variable or constant; a name already entered keeps its first symbol.
+  void AddName(const std::string& name, Symbol symbol);
+  // The symbol of a variable or constant, or null.
+  [[nodiscard]] Symbol* FindName(const std::string& name);
+  [[nodiscard]] const Symbol* FindName(const std::string& name) const;
+  [[nodiscard]] const std::unordered_map<std::string, Symbol>& Names() const { return symbols_; }
+
+  // ---- Identifiers and signatures ----
+  // Each enters its key with the row declaring it; false when the key was taken before.
+  [[nodiscard]] bool AddVariableId(const std::string& id, int32_t row);
+  [[nodiscard]] bool AddFunctionId(const std::string& id, int32_t row);
+  [[nodiscard]] bool AddSignature(const std::string& signature, int32_t row);
+
+  // ---- Functions ----
+  // Takes a declared function; the index the next one gets is FunctionCount().
+  LanugageV4::CFunction* KeepFunction(std::unique_ptr<LanugageV4::CFunction> function);
+  [[nodiscard]] int32_t FunctionCount() const;
+  // Makes a kept function callable by its name.
+  void AddOverload(const std::string& name, Overload overload);
+  // The overloads of a name in declaration order, or null when none is callable.
+  [[nodiscard]] std::vector<Overload>* FindOverloads(const std::string& name);
+  [[nodiscard]] const std::unordered_map<std::string, std::vector<Overload>>& Overloads() const {
+    return byName_;
+  }
+
+  // ---- Declared objects ----
+  // Takes a variable's or constant's object; the index the next one gets is ObjectCount().
+  void KeepObject(std::unique_ptr<LanugageV4::CBasicObject> object);
+  [[nodiscard]] int32_t ObjectCount() const;
+
+  // ---- Aliases ----
+  // Enters an alias in declaration order; it is found once IndexAliases has run.
+  void AddAlias(Alias alias);
+  [[nodiscard]] const std::vector<Alias>& Aliases() const { return aliases_; }
+  // Makes the aliases entered so far findable; call once, after the last AddAlias.
+  void IndexAliases();
+  // The alias that `alias` stands for next to `variable`: that variable's own alias
+  // first, then the first variable's that declares it; null when no variable does.
+  [[nodiscard]] Alias* FindAlias(const std::string& alias, const std::string& variable);
+
+ private:
+  std::vector<std::unique_ptr<LanugageV4::CBasicObject>> objects_;
+  std::vector<std::unique_ptr<LanugageV4::CFunction>> functions_;
+  std::unordered_map<std::string, Symbol> symbols_;
+  std::unordered_map<std::string, int32_t> variableIds_;  // identifier -> row
+  std::unordered_map<std::string, int32_t> functionIds_;  // identifier -> row
+  std::unordered_map<std::string, int32_t> signatures_;   // name(types) -> row
+  std::unordered_map<std::string, std::vector<Overload>> byName_;
+  std::vector<Alias> aliases_;
+  std::unordered_map<std::string, size_t> firstAliases_;  // alias -> its first entry
+  std::unordered_map<std::string, size_t> ownAliases_;    // variable \n alias -> entry
+};
+
+}  // namespace langtool

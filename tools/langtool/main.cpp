@@ -79,6 +79,214 @@ int Emit(int status, const std::string& text) {
   return status;
 }
 
+// What the command line gives the commands; each command binds and reads its own part.
+struct Arguments {
+  std::string file;
+  std::string format = "text";
+  bool explain = false;
+  std::vector<std::string> texts;
+  std::string type;
+  std::string text;
+  std::string types;
+  std::vector<std::string> names;
+  std::string statement;
+  std::vector<std::string> codes;
+  std::string direction;
+  std::string input = "-";
+};
+
+void DeclareCheck(CLI::App& command, Arguments& args) {
+  command.add_option("FILE", args.file, "The rule file, or - for standard input")->required();
+  command
+      .add_option("--format", args.format,
+                  "Output format: text (FILE:ROW:POS: level: CODE ...) "
+                  "or json (one object per line)")
+      ->check(CLI::IsMember({"text", "json"}));
+  command.add_flag("--explain", args.explain,
+                   "Also show each statement's tree, rendering, span, distributed condition "
+                   "and its parts");
+}
+
+int RunCheck(const Arguments& args) {
+  std::string content;
+  if (!ReadInput(args.file, content)) return kUsage;
+  langtool::CheckOptions options;
+  options.explain = args.explain;
+  const langtool::CheckReport report = langtool::CheckRules(content, options);
+  const std::string out = langtool::FormatReport(
+      args.file == "-" ? "<stdin>" : args.file, report,
+      args.format == "json" ? langtool::Format::Json : langtool::Format::Text);
+  return Emit(report.errors > 0 ? 1 : 0, out);
+}
+
+void DeclareLiteral(CLI::App& command, Arguments& args) {
+  command.add_option("TEXT", args.texts,
+                     "Literal texts (none: a default list; - : one per line "
+                     "of standard input)");
+}
+
+int RunLiteral(const Arguments& args) {
+  std::vector<std::string> literals;
+  if (!TextArguments(args.texts, literals)) return kUsage;
+  std::string out;
+  return Emit(langtool::LiteralReport(literals, out), out);
+}
+
+void DeclareValdes(CLI::App& command, Arguments& args) {
+  command.add_option("TYPE", args.type, "Data type: bool, int8 .. double, string")->required();
+  command.add_option("TEXT", args.text, "The description, e.g. \"[0, 100)\" (- : standard input)")
+      ->required();
+}
+
+int RunValdes(const Arguments& args) {
+  std::string description;
+  if (!TextArgument(args.text, description)) return kUsage;
+  std::string out;
+  return Emit(langtool::ValueDescription(args.type, description, out), out);
+}
+
+void DeclareFuncdes(CLI::App& command, Arguments& args) {
+  command.add_option("TYPES", args.types, "Parameter types separated by commas (\"\" for none)")
+      ->required();
+  command
+      .add_option("TEXT", args.text,
+                  "The description, e.g. \"{1, 2};[0, 100]\" (- : standard "
+                  "input)")
+      ->required();
+}
+
+int RunFuncdes(const Arguments& args) {
+  std::string description;
+  if (!TextArgument(args.text, description)) return kUsage;
+  std::string out;
+  return Emit(langtool::FunctionDescription(args.types, description, out), out);
+}
+
+void DeclareName(CLI::App& command, Arguments& args) {
+  command.add_option("TEXT", args.names, "Names to test (- : one per line of standard input)")
+      ->required();
+}
+
+int RunName(const Arguments& args) {
+  std::vector<std::string> list;
+  if (!TextArguments(args.names, list)) return kUsage;
+  std::string out;
+  return Emit(langtool::NameReport(list, out), out);
+}
+
+void DeclareExpr(CLI::App& command, Arguments& args) {
+  command.add_option("STATEMENT", args.statement, "A statement ended by ! (- : standard input)")
+      ->required();
+}
+
+int RunExpr(const Arguments& args) {
+  std::string source;
+  if (!TextArgument(args.statement, source)) return kUsage;
+  const langtool::CheckReport report = langtool::ExplainStatement(source);
+  return Emit(report.errors > 0 ? 1 : 0,
+              langtool::FormatReport("expr", report, langtool::Format::Text));
+}
+
+void DeclareErrors(CLI::App& command, Arguments& args) {
+  command.add_option("CODE", args.codes, "Codes to show (none: all)");
+}
+
+int RunErrors(const Arguments& args) {
+  std::string out;
+  return Emit(langtool::ErrorList(args.codes, out), out);
+}
+
+void DeclareBase64(CLI::App& command, Arguments& args) {
+  command.add_option("DIRECTION", args.direction, "encode or decode")
+      ->required()
+      ->check(CLI::IsMember({"encode", "decode"}));
+  command.add_option("FILE", args.input, "Input file (default - : standard input)");
+}
+
+int RunBase64(const Arguments& args) {
+  std::string bytes;
+  if (!ReadInput(args.input, bytes)) return kUsage;
+  if (args.direction == "encode") {
+    const std::vector<unsigned char> data(bytes.begin(), bytes.end());
+    return Emit(0, LanugageV4::CCommonMethod::ToBase64String(data) + "\n");
+  }
+  // The library stops decoding at the first character outside the alphabet, padding
+  // included, so text after it would be dropped without a word: refuse such input.
+  std::string clean;
+  size_t padding = 0;
+  bool wellFormed = true;
+  for (char c : bytes) {
+    if (c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
+    if (c == '=') {
+      ++padding;
+    } else if (padding > 0 || !LanugageV4::CCommonMethod::IsBase64(static_cast<unsigned char>(c))) {
+      wellFormed = false;
+    }
+    clean += c;
+  }
+  const size_t characters = clean.size() - padding;
+  if (!wellFormed || padding > 2 || characters % 4 == 1 || (padding > 0 && clean.size() % 4 != 0)) {
+    std::fprintf(stderr, "langtool base64: not Base64 text\n");
+    return 1;
+  }
+  const std::vector<unsigned char> data = LanugageV4::CCommonMethod::FromBase64String(clean);
+  return Emit(0, std::string(data.begin(), data.end()));
+}
+
+void DeclareSha1(CLI::App& command, Arguments& args) {
+  command.add_option("FILE", args.input, "Input file (default - : standard input)");
+}
+
+int RunSha1(const Arguments& args) {
+  std::string bytes;
+  if (!ReadInput(args.input, bytes)) return kUsage;
+  unsigned char digest[20] = {};
+  // The library refuses an empty input; its digest is a known constant.
+  static const unsigned char kEmptyDigest[20] = {0xda, 0x39, 0xa3, 0xee, 0x5e, 0x6b, 0x4b,
+                                                 0x0d, 0x32, 0x55, 0xbf, 0xef, 0x95, 0x60,
+                                                 0x18, 0x90, 0xaf, 0xd8, 0x07, 0x09};
+  if (bytes.empty()) {
+    std::copy(kEmptyDigest, kEmptyDigest + 20, digest);
+  } else if (!LanugageV4::CCommonMethod::SHA1(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              bytes.size(), digest)) {
+    std::fprintf(stderr, "langtool sha1: the digest failed\n");
+    return 1;
+  }
+  std::string out;
+  for (unsigned char byte : digest) out += LanugageV4::CCommonMethod::StdFormat("%02x", byte);
+  return Emit(0, out + "  " + args.input + "\n");
+}
+
+void DeclareNothing(CLI::App&, Arguments&) {}
+
+int RunVersion(const Arguments&) {
+  return Emit(0, std::string("langtool ") + kToolVersion + "\nliblanguage " +
+                     LanugageV4::Version::VERSION + " (core " + LanugageV4::Version::CORE_VERION +
+                     ")\n");
+}
+
+// One entry per command, in the order --help lists them: its name, its line of help,
+// the arguments it takes and what it does. A new command is one more entry.
+struct Command {
+  const char* name;
+  const char* help;
+  void (*declare)(CLI::App& command, Arguments& args);
+  int (*run)(const Arguments& args);
+};
+
+constexpr Command kCommands[] = {
+    {"check", "Check a rule file and report every fault", DeclareCheck, RunCheck},
+    {"literal", "Report what the library makes of literals", DeclareLiteral, RunLiteral},
+    {"valdes", "Analyse a value description for a type", DeclareValdes, RunValdes},
+    {"funcdes", "Analyse a function description", DeclareFuncdes, RunFuncdes},
+    {"name", "Tell whether texts may be declared as names", DeclareName, RunName},
+    {"expr", "Parse one statement and explain it", DeclareExpr, RunExpr},
+    {"errors", "List error codes with their messages", DeclareErrors, RunErrors},
+    {"base64", "Base64-encode or decode bytes", DeclareBase64, RunBase64},
+    {"sha1", "SHA-1 digest of bytes", DeclareSha1, RunSha1},
+    {"version", "Show the versions of langtool and liblanguage", DeclareNothing, RunVersion},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,171 +295,19 @@ int main(int argc, char** argv) {
       "texts. Exit status: 0 clean, 1 faults found, 2 usage error or unreadable input. "
       "An argument - reads standard input; put -- before texts that begin with -."};
   app.require_subcommand(1);
-
-  std::string file;
-  std::string format = "text";
-  bool explain = false;
-  CLI::App* check = app.add_subcommand("check", "Check a rule file and report every fault");
-  check->add_option("FILE", file, "The rule file, or - for standard input")->required();
-  check
-      ->add_option("--format", format,
-                   "Output format: text (FILE:ROW:POS: level: CODE ...) "
-                   "or json (one object per line)")
-      ->check(CLI::IsMember({"text", "json"}));
-  check->add_flag("--explain", explain,
-                  "Also show each statement's tree, rendering, span, distributed condition "
-                  "and its parts");
-
-  std::vector<std::string> texts;
-  CLI::App* literal = app.add_subcommand("literal", "Report what the library makes of literals");
-  literal->add_option("TEXT", texts,
-                      "Literal texts (none: a default list; - : one per line "
-                      "of standard input)");
-
-  std::string type;
-  std::string text;
-  CLI::App* valdes = app.add_subcommand("valdes", "Analyse a value description for a type");
-  valdes->add_option("TYPE", type, "Data type: bool, int8 .. double, string")->required();
-  valdes->add_option("TEXT", text, "The description, e.g. \"[0, 100)\" (- : standard input)")
-      ->required();
-
-  std::string types;
-  CLI::App* funcdes = app.add_subcommand("funcdes", "Analyse a function description");
-  funcdes->add_option("TYPES", types, "Parameter types separated by commas (\"\" for none)")
-      ->required();
-  funcdes
-      ->add_option("TEXT", text,
-                   "The description, e.g. \"{1, 2};[0, 100]\" (- : standard "
-                   "input)")
-      ->required();
-
-  std::vector<std::string> names;
-  CLI::App* name = app.add_subcommand("name", "Tell whether texts may be declared as names");
-  name->add_option("TEXT", names, "Names to test (- : one per line of standard input)")->required();
-
-  std::string statement;
-  CLI::App* expr = app.add_subcommand("expr", "Parse one statement and explain it");
-  expr->add_option("STATEMENT", statement, "A statement ended by ! (- : standard input)")
-      ->required();
-
-  std::vector<std::string> codes;
-  CLI::App* errors = app.add_subcommand("errors", "List error codes with their messages");
-  errors->add_option("CODE", codes, "Codes to show (none: all)");
-
-  std::string direction;
-  std::string input = "-";
-  CLI::App* base64 = app.add_subcommand("base64", "Base64-encode or decode bytes");
-  base64->add_option("DIRECTION", direction, "encode or decode")
-      ->required()
-      ->check(CLI::IsMember({"encode", "decode"}));
-  base64->add_option("FILE", input, "Input file (default - : standard input)");
-
-  CLI::App* sha1 = app.add_subcommand("sha1", "SHA-1 digest of bytes");
-  sha1->add_option("FILE", input, "Input file (default - : standard input)");
-
-  CLI::App* version =
-      app.add_subcommand("version", "Show the versions of langtool and liblanguage");
-
+  Arguments args;
+  std::vector<CLI::App*> commands;
+  for (const Command& command : kCommands) {
+    commands.push_back(app.add_subcommand(command.name, command.help));
+    command.declare(*commands.back(), args);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     const int status = app.exit(error);
     return status == 0 ? 0 : kUsage;
   }
-
-  std::string out;
-  if (check->parsed()) {
-    std::string content;
-    if (!ReadInput(file, content)) return kUsage;
-    langtool::CheckOptions options;
-    options.explain = explain;
-    const langtool::CheckReport report = langtool::CheckRules(content, options);
-    out =
-        langtool::FormatReport(file == "-" ? "<stdin>" : file, report,
-                               format == "json" ? langtool::Format::Json : langtool::Format::Text);
-    return Emit(report.errors > 0 ? 1 : 0, out);
-  }
-  if (literal->parsed()) {
-    std::vector<std::string> literals;
-    if (!TextArguments(texts, literals)) return kUsage;
-    return Emit(langtool::LiteralReport(literals, out), out);
-  }
-  if (valdes->parsed()) {
-    std::string description;
-    if (!TextArgument(text, description)) return kUsage;
-    return Emit(langtool::ValueDescription(type, description, out), out);
-  }
-  if (funcdes->parsed()) {
-    std::string description;
-    if (!TextArgument(text, description)) return kUsage;
-    return Emit(langtool::FunctionDescription(types, description, out), out);
-  }
-  if (name->parsed()) {
-    std::vector<std::string> list;
-    if (!TextArguments(names, list)) return kUsage;
-    return Emit(langtool::NameReport(list, out), out);
-  }
-  if (expr->parsed()) {
-    std::string source;
-    if (!TextArgument(statement, source)) return kUsage;
-    const langtool::CheckReport report = langtool::ExplainStatement(source);
-    out = langtool::FormatReport("expr", report, langtool::Format::Text);
-    return Emit(report.errors > 0 ? 1 : 0, out);
-  }
-  if (errors->parsed()) return Emit(langtool::ErrorList(codes, out), out);
-  if (base64->parsed()) {
-    std::string bytes;
-    if (!ReadInput(input, bytes)) return kUsage;
-    if (direction == "encode") {
-      const std::vector<unsigned char> data(bytes.begin(), bytes.end());
-      return Emit(0, LanugageV4::CCommonMethod::ToBase64String(data) + "\n");
-    }
-    // The library stops decoding at the first character outside the alphabet, padding
-    // included, so text after it would be dropped without a word: refuse such input.
-    std::string clean;
-    size_t padding = 0;
-    bool wellFormed = true;
-    for (char c : bytes) {
-      if (c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
-      if (c == '=') {
-        ++padding;
-      } else if (padding > 0 ||
-                 !LanugageV4::CCommonMethod::IsBase64(static_cast<unsigned char>(c))) {
-        wellFormed = false;
-      }
-      clean += c;
-    }
-    const size_t characters = clean.size() - padding;
-    if (!wellFormed || padding > 2 || characters % 4 == 1 ||
-        (padding > 0 && clean.size() % 4 != 0)) {
-      std::fprintf(stderr, "langtool base64: not Base64 text\n");
-      return 1;
-    }
-    const std::vector<unsigned char> data = LanugageV4::CCommonMethod::FromBase64String(clean);
-    return Emit(0, std::string(data.begin(), data.end()));
-  }
-  if (sha1->parsed()) {
-    std::string bytes;
-    if (!ReadInput(input, bytes)) return kUsage;
-    unsigned char digest[20] = {};
-    // The library refuses an empty input; its digest is a known constant.
-    static const unsigned char kEmptyDigest[20] = {0xda, 0x39, 0xa3, 0xee, 0x5e, 0x6b, 0x4b,
-                                                   0x0d, 0x32, 0x55, 0xbf, 0xef, 0x95, 0x60,
-                                                   0x18, 0x90, 0xaf, 0xd8, 0x07, 0x09};
-    if (bytes.empty()) {
-      std::copy(kEmptyDigest, kEmptyDigest + 20, digest);
-    } else if (!LanugageV4::CCommonMethod::SHA1(
-                   reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest)) {
-      std::fprintf(stderr, "langtool sha1: the digest failed\n");
-      return 1;
-    }
-    for (unsigned char byte : digest) out += LanugageV4::CCommonMethod::StdFormat("%02x", byte);
-    return Emit(0, out + "  " + input + "\n");
-  }
-  if (version->parsed()) {
-    return Emit(0, std::string("langtool ") + kToolVersion + "\nliblanguage " +
-                       LanugageV4::Version::VERSION + " (core " + LanugageV4::Version::CORE_VERION +
-                       ")\n");
-  }
+  for (size_t i = 0; i < commands.size(); ++i)
+    if (commands[i]->parsed()) return kCommands[i].run(args);
   return kUsage;
 }

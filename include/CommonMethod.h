@@ -216,6 +216,10 @@ class LANGUAGE_EXPORT CCommonMethod {
   // Throws std::range_error("wstring_convert::from_bytes") for malformed UTF-8.
   // O(length of name).
   [[nodiscard]] static bool isRegex(const std::string& name);
+  // Which rule of isRegex refuses `name`: 0 when none does (isRegex is false), else the
+  // first in isRegex's order, 1 an operator character, 2 numeric or null-like, 3 digits
+  // then letters, 4 a boolean word. Throws as isRegex does. O(length of name).
+  [[nodiscard]] static int32_t NamingRuleBrokenBy(const std::string& name);
 
   // ---- Call binding ----
   // Binds the arguments of a call node (its children, in order) to each function of

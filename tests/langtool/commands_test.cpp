@@ -258,7 +258,7 @@ TEST(LangtoolNameRules, EveryRefusalNamesItsRule) {
     const int length = static_cast<int>(random() % 8);
     for (int i = 0; i < length; ++i) name += pieces[random() % pieces.size()];
     SCOPED_TRACE(name);
-    const std::string fault = langtool::NameFault(name);
+    const std::string fault = langtool::FindNameFault(name);
     if (LanugageV4::CCommonMethod::isRegex(name)) {
       EXPECT_EQ(fault.rfind("rule ", 0), 0u) << fault;
     } else if (name.find('|') == std::string::npos) {

@@ -143,63 +143,17 @@ std::string Describe(CValueDesObject& description, const std::string& indent) {
 
 // ---- names ---------------------------------------------------------------------------
 
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-// "^[null]*[0-9]*(-?\d+)?(\.\d+)?$"; greedy reading is exact here because every later
-// part must start with a sign or a point.
-bool NumberLike(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == 'n' || s[i] == 'u' || s[i] == 'l')) ++i;
-  while (i < s.size() && IsAsciiDigit(s[i])) ++i;
-  if (i + 1 < s.size() && s[i] == '-' && IsAsciiDigit(s[i + 1])) {
-    ++i;
-    while (i < s.size() && IsAsciiDigit(s[i])) ++i;
-  }
-  if (i + 1 < s.size() && s[i] == '.' && IsAsciiDigit(s[i + 1])) {
-    ++i;
-    while (i < s.size() && IsAsciiDigit(s[i])) ++i;
-  }
-  return i == s.size();
-}
-
-// "^[0-9]+[\u4E00-\u9FA5A-Za-z]+$"
-bool DigitsThenLetters(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && IsAsciiDigit(s[i])) ++i;
-  if (i == 0 || i == s.size()) return false;
-  const std::wstring rest = CStringUtil::String2WString(s.substr(i));
-  for (wchar_t c : rest)
-    if (!((c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= 0x4E00 && c <= 0x9FA5)))
-      return false;
-  return true;
-}
-
-// "^[t|T][r|R][u|U][e|E]?$|^[f|F][a|A][l|L][s|S][e|E]?$"
-bool BooleanLike(const std::string& s) {
-  auto word = [&](const char* letters) {
-    const size_t n = std::char_traits<char>::length(letters);
-    if (s.size() != n && s.size() != n - 1) return false;
-    for (size_t i = 0; i < s.size(); ++i)
-      if (s[i] != '|' && s[i] != letters[i] && s[i] != letters[i] - 'a' + 'A') return false;
-    return true;
-  };
-  return word("true") || word("false");
-}
-
-// Which of the four rules of isRegex refuses a name it refuses, in the rules' order.
-std::string RuleOf(const std::string& name) {
-  if (name.find_first_of("@:?,;&=!<>+-*/()\"") != std::string::npos ||
-      name.find("||") != std::string::npos)
-    return "rule 1: operator character";
-  if (NumberLike(name)) return "rule 2: number or null-like word";
-  if (DigitsThenLetters(name)) return "rule 3: digits followed by letters";
-  if (BooleanLike(name)) return "rule 4: boolean word";
-  return "naming rule";
+// What the library's rule number `rule` (1 to 4) refuses.
+std::string RuleName(int32_t rule) {
+  static const char* const kRules[] = {
+      "naming rule", "rule 1: operator character", "rule 2: number or null-like word",
+      "rule 3: digits followed by letters", "rule 4: boolean word"};
+  return kRules[rule >= 1 && rule <= 4 ? rule : 0];
 }
 
 }  // namespace
 
-int LiteralReport(const std::vector<std::string>& arguments, std::string& out) {
+int ReportLiterals(const std::vector<std::string>& arguments, std::string& out) {
   std::vector<std::string> literals = arguments;
   if (literals.empty()) literals.assign(std::begin(kDefaultLiterals), std::end(kDefaultLiterals));
   std::vector<Row> rows;
@@ -217,10 +171,11 @@ int LiteralReport(const std::vector<std::string>& arguments, std::string& out) {
   return 0;
 }
 
-std::string NameFault(const std::string& name) {
+std::string FindNameFault(const std::string& name) {
   if (!IsUtf8(name)) return "not UTF-8";
   try {
-    if (CCommonMethod::isRegex(name)) return RuleOf(name);
+    if (const int32_t rule = CCommonMethod::NamingRuleBrokenBy(name); rule != 0)
+      return RuleName(rule);
   } catch (const std::exception&) {
     return "not UTF-8";
   }
@@ -229,17 +184,18 @@ std::string NameFault(const std::string& name) {
   return "";
 }
 
-int NameReport(const std::vector<std::string>& names, std::string& out) {
+int ReportNames(const std::vector<std::string>& names, std::string& out) {
   int status = 0;
   for (const std::string& name : names) {
-    const std::string fault = NameFault(name);
+    const std::string fault = FindNameFault(name);
     out += TableCell(name) + ": " + (fault.empty() ? "ok" : "refused (" + fault + ")") + "\n";
     if (!fault.empty()) status = 1;
   }
   return status;
 }
 
-int ValueDescription(const std::string& typeName, const std::string& text, std::string& out) {
+int AnalyseValueDescription(const std::string& typeName, const std::string& text,
+                            std::string& out) {
   const DataType type = TypeFromName(typeName);
   if (type == DataType::Unknow) {
     out += "langtool valdes: unknown data type '" + Printable(typeName) + "'\n";
@@ -263,7 +219,8 @@ int ValueDescription(const std::string& typeName, const std::string& text, std::
   return 0;
 }
 
-int FunctionDescription(const std::string& types, const std::string& text, std::string& out) {
+int AnalyseFunctionDescription(const std::string& types, const std::string& text,
+                               std::string& out) {
   std::vector<DataType> params;
   if (!types.empty()) {
     for (std::string piece : CStringUtil::Split(types, ",", -1)) {
@@ -301,7 +258,7 @@ int FunctionDescription(const std::string& types, const std::string& text, std::
   return 0;
 }
 
-int ErrorList(const std::vector<std::string>& codes, std::string& out) {
+int ListErrors(const std::vector<std::string>& codes, std::string& out) {
   if (codes.empty()) {
     // The table keeps its codes grouped by subject; the listing is in code order.
     std::vector<ErrorCodeEntry> entries(std::begin(ErrorCode::kAll), std::end(ErrorCode::kAll));

@@ -64,7 +64,7 @@ class DeclarationChecker {
       ReportError(emptyCode, row, cell.pos, "name", cell.text);
       return false;
     }
-    if (!NameFault(cell.text).empty()) {
+    if (!FindNameFault(cell.text).empty()) {
       ReportError(ruleCode, row, cell.pos, "name", cell.text);
       return false;
     }

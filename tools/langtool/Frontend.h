@@ -109,16 +109,16 @@ std::string JsonString(const std::string& text);
 LanugageV4::DataType TypeFromName(const std::string& name);
 
 // The commands other than check; each returns the exit status and appends its output.
-int LiteralReport(const std::vector<std::string>& literals, std::string& out);
-int ValueDescription(const std::string& type, const std::string& text, std::string& out);
-int FunctionDescription(const std::string& types, const std::string& text, std::string& out);
-int NameReport(const std::vector<std::string>& names, std::string& out);
+int ReportLiterals(const std::vector<std::string>& literals, std::string& out);
+int AnalyseValueDescription(const std::string& type, const std::string& text, std::string& out);
+int AnalyseFunctionDescription(const std::string& types, const std::string& text, std::string& out);
+int ReportNames(const std::vector<std::string>& names, std::string& out);
 // Codes that are not numbers are a usage error (2); unknown codes make the status 1.
-int ErrorList(const std::vector<std::string>& codes, std::string& out);
+int ListErrors(const std::vector<std::string>& codes, std::string& out);
 
 // The naming rule the declarations apply: isRegex, and also no blank, control byte or
 // lone vertical bar, which the statement lexer could never read back as one name.
 // Returns the empty text for an acceptable name, otherwise why it is refused.
-std::string NameFault(const std::string& name);
+std::string FindNameFault(const std::string& name);
 
 }  // namespace langtool

@@ -129,7 +129,7 @@ int RunLiteral(const Arguments& args) {
   std::vector<std::string> literals;
   if (!TextArguments(args.texts, literals)) return kUsage;
   std::string out;
-  return Emit(langtool::LiteralReport(literals, out), out);
+  return Emit(langtool::ReportLiterals(literals, out), out);
 }
 
 void DeclareValdes(CLI::App& command, Arguments& args) {
@@ -142,7 +142,7 @@ int RunValdes(const Arguments& args) {
   std::string description;
   if (!TextArgument(args.text, description)) return kUsage;
   std::string out;
-  return Emit(langtool::ValueDescription(args.type, description, out), out);
+  return Emit(langtool::AnalyseValueDescription(args.type, description, out), out);
 }
 
 void DeclareFuncdes(CLI::App& command, Arguments& args) {
@@ -159,7 +159,7 @@ int RunFuncdes(const Arguments& args) {
   std::string description;
   if (!TextArgument(args.text, description)) return kUsage;
   std::string out;
-  return Emit(langtool::FunctionDescription(args.types, description, out), out);
+  return Emit(langtool::AnalyseFunctionDescription(args.types, description, out), out);
 }
 
 void DeclareName(CLI::App& command, Arguments& args) {
@@ -171,7 +171,7 @@ int RunName(const Arguments& args) {
   std::vector<std::string> list;
   if (!TextArguments(args.names, list)) return kUsage;
   std::string out;
-  return Emit(langtool::NameReport(list, out), out);
+  return Emit(langtool::ReportNames(list, out), out);
 }
 
 void DeclareExpr(CLI::App& command, Arguments& args) {
@@ -193,7 +193,7 @@ void DeclareErrors(CLI::App& command, Arguments& args) {
 
 int RunErrors(const Arguments& args) {
   std::string out;
-  return Emit(langtool::ErrorList(args.codes, out), out);
+  return Emit(langtool::ListErrors(args.codes, out), out);
 }
 
 void DeclareBase64(CLI::App& command, Arguments& args) {

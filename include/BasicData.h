@@ -1,3 +1,4 @@
+// The data types of the rule language and CBasicData, a typed value.
 #pragma once
 
 #include <cstdint>

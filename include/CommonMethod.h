@@ -1,3 +1,5 @@
+// CCommonMethod: the shared operations of every subsystem as static functions, one
+// section per subsystem (type rules, literal conversion, errors, bytes, naming, binding).
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// CFuncDesObject: a function's description, one value description per parameter.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// CInputTxt: a named text assembled from the tables (lines) added to it.
 #pragma once
 
 #include <string>

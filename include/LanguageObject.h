@@ -1,3 +1,4 @@
+// The declared objects: fields, objects, constants and functions.
 #pragma once
 
 #include <cstdint>

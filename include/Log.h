@@ -1,3 +1,4 @@
+// CLanguageLogger: builds compile log records and hands them to the caller's callback.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The levels and modules of compile log records, and CCompileLogInfo, one record.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// COperator, one operator or separator of the rule language, and COperatorData, the
+// table of all of them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// CStringUtil: text operations (trimming, splitting, replacing, UTF-8) and the literal
+// recognisers and number readers, with the exported literal patterns.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// CSyntaxTreeNode: a node of a syntax tree, holding a token and its ordered children.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// CSyntaxTreeVistor: walks, renderings and restructuring of syntax trees.
 #pragma once
 
 #include <cstdint>

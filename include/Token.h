@@ -1,3 +1,4 @@
+// CToken: one token of a statement, with its type and position.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// CValueDesObject: a value description (a range or an enumeration of allowed values)
+// analysed against a declared type, and CValue, one of its items.
 #pragma once
 
 #include <cstdint>

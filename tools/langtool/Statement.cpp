@@ -1,3 +1,5 @@
+// The statement lexer and parser of the front end: the lexemes of one statement line,
+// then its syntax tree by operator priority.
 #include "Statement.h"
 
 #include <array>

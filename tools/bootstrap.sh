@@ -10,10 +10,18 @@ set -euo pipefail
 # package test). lintian: the package test checks those packages. clang, libclang-rt-14-dev:
 # the libFuzzer targets. valgrind: the leak runs. clang-format: the layout check. git: the
 # source checks list the tracked files. abigail-tools: the ABI check against
-# abi/liblanguage.abi.
+# abi/liblanguage.abi. graphviz: the langtool_formats test draws langtool's DOT output.
+# nodejs and npm (when no npm is on the path; a Node.js from elsewhere brings its own):
+# the SARIF validator of that test (below).
 packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev libcli11-dev build-essential dpkg-dev debhelper lintian clang
-          libclang-rt-14-dev valgrind clang-format git abigail-tools)
+          libclang-rt-14-dev valgrind clang-format git abigail-tools graphviz)
+
+# The SARIF validator goes into a place of its own, where the build looks for it (the
+# same path is in tools/langtool/CMakeLists.txt), so the tests find it without a network.
+npm_prefix=/usr/local/lib/liblanguage-npm
+sarif_multitool=@microsoft/sarif-multitool@5.7.0
+sarif_program=$npm_prefix/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool
 
 missing=()
 for package in "${packages[@]}"; do
@@ -21,13 +29,23 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+command -v npm >/dev/null || missing+=(nodejs npm)
+[ ${#missing[@]} -eq 0 ] && [ -x "$sarif_program" ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "bootstrap: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  command -v sudo >/dev/null || { echo "bootstrap: need root or sudo to install: ${missing[*]} $sarif_multitool" >&2; exit 1; }
   as_root=(sudo)
 fi
-echo "bootstrap: installing ${missing[*]}"
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "bootstrap: installing ${missing[*]}"
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if [ ! -x "$sarif_program" ]; then
+  echo "bootstrap: installing $sarif_multitool into $npm_prefix"
+  "${as_root[@]}" npm install --no-audit --no-fund --prefix "$npm_prefix" "$sarif_multitool"
+  # npm leaves the package's install script unrun, and that script is what makes the
+  # program executable; everyone may run it, as the tests need not run as root.
+  "${as_root[@]}" chmod a+x "$sarif_program"
+fi

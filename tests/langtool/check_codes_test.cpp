@@ -221,7 +221,8 @@ TEST(LangtoolCheckCodes, PrintedForms) {
             "{\"file\":\"<stdin>\",\"row\":16,\"pos\":7,\"level\":\"error\","
             "\"module\":\"SemanticAnalyzer\",\"code\":4201,"
             "\"message\":\"算术运算符左右的数据无法进行运算\","
-            "\"keywords\":{\"left\":\"int8\",\"operator\":\"+\",\"right\":\"string\"}}\n");
+            "\"keywords\":{\"left\":\"int8\",\"operator\":\"+\",\"right\":\"string\"},"
+            "\"library\":{\"left\":\"int8\",\"operator\":\"+\",\"right\":\"string\"}}\n");
   EXPECT_EQ(RunTool({"check", "-"}, Statement("f = x !")).out,
             "<stdin>:16:3: warning: 4502 赋值运算数据丢失 "
             "(left: float, right: int32, variable: f)\n");

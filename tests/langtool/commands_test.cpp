@@ -48,10 +48,10 @@ TEST(LangtoolCommands, ValueAndFunctionDescriptions) {
       {{"valdes", "int8", ""}, 0, "kind: 255 (no restriction)\n"},
       {{"valdes", "int32", "[5, 1]"},
        1,
-       "valdes:1:1: error: 3044 值描述的起始值不能大于结束值 (值描述: [5, 1])\n"},
+       "valdes:1:1: error: 3044 值描述的起始值不能大于结束值 (description: [5, 1])\n"},
       {{"valdes", "bool", "{1}"},
        1,
-       "valdes:1:1: error: 3043 值描述的数据类型,不支持字符串或布尔类型 (值描述: {1})\n"},
+       "valdes:1:1: error: 3043 值描述的数据类型,不支持字符串或布尔类型 (description: {1})\n"},
       {{"funcdes", "int32,int32", "{1, 2};"},
        0,
        "parameter 1 (int32):\n  kind: 0 (enumeration)\n  left inclusive: yes\n"
@@ -60,7 +60,7 @@ TEST(LangtoolCommands, ValueAndFunctionDescriptions) {
       {{"funcdes", "", ""}, 0, "no parameter descriptions\n"},
       {{"funcdes", "int8,int8", "{1}"},
        1,
-       "funcdes:1:1: error: 3038 参数值描述的个数与函数参数列表个数不一致 (值描述: {1})\n"},
+       "funcdes:1:1: error: 3038 参数值描述的个数与函数参数列表个数不一致 (description: {1})\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + c.args[2]);
@@ -197,8 +197,10 @@ TEST(LangtoolCommands, HelpAndUsageErrors) {
            {"check", "-", "--bogus"},
            {"valdes", "int8"},
            {"expr"},
-           {"check", "/nonexistent/rules"},
-           {"check", "/"},
+           {"check", "-", "-j", "0"},
+           {"check", "-", "--color", "sometimes"},
+           {"check", "-", "--format", "dot"},
+           {"expr", "--format", "json", "x = 1 !"},
            {"sha1", "/nonexistent"},
        }) {
     std::string shown;

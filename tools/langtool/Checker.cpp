@@ -30,6 +30,19 @@ struct StatementPasses {
   StatementExplainer* explainer;  // null: nothing is explained
 };
 
+// The span runs from the first column of the statement's first token to the last column
+// its last token before the terminator covers (a closing bracket counts as a token).
+void SetSpan(const std::vector<Lexeme>& lexemes, Explanation& explanation) {
+  const Lexeme* last = nullptr;
+  for (const Lexeme& lexeme : lexemes) {
+    if (lexeme.kind == Lexeme::Kind::Operator && lexeme.text == "!") break;
+    last = &lexeme;
+  }
+  if (last == nullptr) return;
+  explanation.spanFirst = lexemes.front().pos;
+  explanation.spanLast = last->pos + static_cast<int32_t>(CharacterCount(last->text)) - 1;
+}
+
 void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::string& text) {
   Explanation explanation;
   explanation.row = row;
@@ -40,7 +53,10 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::s
     root = Parse(lexemes, row, ColumnOf(text, text.size()), passes.logger);
   if (root != nullptr) {
     if (passes.checks != nullptr) passes.checks->CheckTree(root);
-    if (passes.explainer != nullptr) passes.explainer->ExplainTree(root, explanation);
+    if (passes.explainer != nullptr) {
+      passes.explainer->ExplainTree(root, explanation);
+      SetSpan(lexemes, explanation);
+    }
     delete root;
   }
   if (passes.explainer != nullptr) passes.report.explanations.push_back(std::move(explanation));

@@ -64,6 +64,15 @@ void StatementExplainer::ExplainTree(CSyntaxTreeNode* root, Explanation& explana
   vistor_.InOrder(root, &first, &last);
   explanation.spanFirst = first;
   explanation.spanLast = last;
+  std::unordered_map<const CSyntaxTreeNode*, size_t> index;
+  for (CSyntaxTreeNode* node : walk_.Walk(root)) {
+    const CToken* token = node->GetToken();
+    index.emplace(node, explanation.nodes.size());
+    explanation.nodes.push_back(token->GetSrcValue().empty() ? token->GetTokenValue()
+                                                             : token->GetSrcValue());
+    for (CSyntaxTreeNode* child : node->GetChilds())
+      explanation.edges.emplace_back(explanation.nodes.size() - 1, index.at(child));
+  }
   CSyntaxTreeNode* node = root;
   while (node->GetToken()->GetTokenType() == TokenTypeE::Unset &&
          (node->GetToken()->GetTokenValue() == ":" || node->GetToken()->GetTokenValue() == "@") &&

@@ -8,10 +8,12 @@
 // the same time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BasicData.h"
@@ -55,6 +57,10 @@ struct Explanation {
   std::string distributed;         // the condition after distributing && over ||
   std::string distributeNote;      // why it was not distributed, when it was not
   std::vector<std::string> parts;  // the distributed condition split at || and looser
+  // The tree as a graph: each node's token, and the edges (parent, child) between their
+  // indexes, a parent's children in their order.
+  std::vector<std::string> nodes;
+  std::vector<std::pair<size_t, size_t>> edges;
 };
 
 struct CheckReport {
@@ -82,12 +88,71 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options,
 // types are checked) and explains it; lexing and syntax faults are its diagnostics.
 CheckReport ExplainStatement(const std::string& statement);
 
-enum class Format { Text, Json };
+// Reads a file, or standard input for "-". False, with errno telling why, when it cannot.
+bool ReadWhole(const std::string& path, std::string& out);
+
+// A file to check; `fault`, when not empty, says why it cannot be read (a directory
+// that could not be listed to its end).
+struct InputFile {
+  std::string path;
+  std::string fault;
+};
+
+// The paths as files: a directory stands for the `*.rules` files below it, sorted by
+// their paths; any other path (and "-") for itself.
+std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths);
+
+struct FileCheck {
+  std::string path;
+  std::string readFault;  // not empty: the file was not read, for this reason
+  CheckReport report;
+};
+
+// Reads and checks the files on `jobs` threads and hands each result to `deliver` on the
+// calling thread, in the order of `inputs`, as soon as it and those before it are done.
+// `progress` (may be empty) is called on the calling thread after each file handed over
+// and at least every `tick` while it waits.
+void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& options, unsigned jobs,
+                const std::function<void(FileCheck&)>& deliver,
+                const std::function<void(size_t done, size_t total)>& progress = {},
+                std::chrono::milliseconds tick = std::chrono::milliseconds(100));
+
+enum class Format { Text, Json, Sarif, Dot };
+
+struct OutputStyle {
+  bool color = false;  // text: the place bold, the level in its colour
+};
 
 // One line per diagnostic, `FILE:ROW:POS: LEVEL: CODE MESSAGE (KEY: VALUE, ...)`, or one
 // JSON object per line; with explanations, each statement's block comes before the
-// diagnostics of its row.
-std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format);
+// diagnostics of its row. Dot: one graph for the file, a cluster per explained
+// statement, the diagnostics as comments. (Sarif is written by SarifLog.)
+std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
+                         const OutputStyle& style = {});
+
+// A file that could not be read, as a diagnostic of code 0 in the format's form.
+std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
+                             const OutputStyle& style = {});
+
+// The keywords of a diagnostic under the tool's English keys: the value and function
+// descriptions' faults carry the library's own keys (and 3035 and 3036 the description
+// itself as a key), which are named here "item", "alias" and "description".
+std::map<std::string, std::string> EnglishKeywords(const Diagnostic& diagnostic);
+
+// One SARIF 2.1.0 log of one run for all the files of an invocation: a rule per code
+// reported, a result per diagnostic, a notification per file that could not be read.
+class SarifLog {
+ public:
+  void Add(const std::string& fileName, const CheckReport& report);
+  void AddUnreadable(const std::string& fileName, const std::string& reason);
+  [[nodiscard]] std::string Finish(const std::string& toolVersion) const;
+
+ private:
+  std::map<int32_t, size_t> ruleIndex_;
+  std::vector<Diagnostic> rules_;  // the first diagnostic of each code, in order found
+  std::vector<std::string> results_;
+  std::vector<std::string> notifications_;
+};
 
 // A logger callback: appends the record to the CheckReport that `userData` points to and
 // counts it among its errors or warnings.

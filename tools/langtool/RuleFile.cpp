@@ -62,7 +62,8 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
   Section section = Section::None;
   bool content = false;
   int32_t row = 0;
-  size_t start = 0;
+  // A byte-order mark is not part of the first line: editors on some systems write one.
+  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
@@ -70,7 +71,9 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
     const size_t length = end - start;
     const size_t from = start;
     start = end + 1;
-    if (length > 0 && text[from] == '#') continue;
+    size_t first = from;
+    while (first < end && (text[first] == ' ' || text[first] == '\t')) ++first;
+    if (first < end && text[first] == '#') continue;
     if (length > kMaxLineBytes) {
       content = true;
       if (section == Section::Statements) ++statementRows;

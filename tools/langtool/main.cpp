@@ -1,11 +1,16 @@
 // langtool: checks rule files and inspects what liblanguage makes of rule-language texts.
 // The command line only; the work is done by the front end (Frontend.h).
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommonMethod.h"
@@ -19,22 +24,8 @@ constexpr const char* kToolVersion = "1.0";
 // Exit statuses: 0 clean, 1 faults found, 2 the tool was used wrongly or could not read.
 constexpr int kUsage = 2;
 
-// Reads a file, or standard input for "-". False (with errno kept) when it cannot.
-bool ReadAll(const std::string& path, std::string& out) {
-  FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  char buffer[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
-  const bool ok = !std::ferror(file);
-  const int error = errno;
-  if (file != stdin) std::fclose(file);
-  errno = error;
-  return ok;
-}
-
 bool ReadInput(const std::string& path, std::string& out) {
-  if (ReadAll(path, out)) return true;
+  if (langtool::ReadWhole(path, out)) return true;
   std::fprintf(stderr, "langtool: cannot read %s: %s\n",
                path == "-" ? "standard input" : path.c_str(), std::strerror(errno));
   return false;
@@ -81,9 +72,13 @@ int Emit(int status, const std::string& text) {
 
 // What the command line gives the commands; each command binds and reads its own part.
 struct Arguments {
-  std::string file;
+  std::vector<std::string> paths;
   std::string format = "text";
   bool explain = false;
+  unsigned jobs = 0;  // 0: as many as the machine has cores
+  bool quiet = false;
+  bool werror = false;
+  std::string color = "auto";
   std::vector<std::string> texts;
   std::string type;
   std::string text;
@@ -96,27 +91,131 @@ struct Arguments {
 };
 
 void DeclareCheck(CLI::App& command, Arguments& args) {
-  command.add_option("FILE", args.file, "The rule file, or - for standard input")->required();
+  command
+      .add_option("PATH", args.paths,
+                  "Rule files, directories (their *.rules files, recursively) or - for "
+                  "standard input")
+      ->required();
   command
       .add_option("--format", args.format,
-                  "Output format: text (FILE:ROW:POS: level: CODE ...) "
-                  "or json (one object per line)")
-      ->check(CLI::IsMember({"text", "json"}));
+                  "Output format: text (FILE:ROW:POS: level: CODE ...), json (one object per "
+                  "line), sarif (one SARIF 2.1.0 log) or dot (with --explain: the trees as "
+                  "Graphviz graphs)")
+      ->check(CLI::IsMember({"text", "json", "sarif", "dot"}));
   command.add_flag("--explain", args.explain,
                    "Also show each statement's tree, rendering, span, distributed condition "
                    "and its parts");
+  command.add_option("-j,--jobs", args.jobs, "Check on N threads (default: one per core)")
+      ->check(CLI::Range(1u, 1024u));
+  command.add_flag("-q,--quiet", args.quiet, "No summary and no progress line on standard error");
+  command.add_flag("--werror", args.werror, "Count warnings as errors in the exit status");
+  command
+      .add_option("--color", args.color,
+                  "Colours in the text format: auto (on a terminal, unless NO_COLOR is set), "
+                  "always or never")
+      ->check(CLI::IsMember({"auto", "always", "never"}));
 }
 
+langtool::Format FormatNamed(const std::string& name) {
+  if (name == "json") return langtool::Format::Json;
+  if (name == "sarif") return langtool::Format::Sarif;
+  if (name == "dot") return langtool::Format::Dot;
+  return langtool::Format::Text;
+}
+
+bool UseColour(const std::string& choice) {
+  if (choice != "auto") return choice == "always";
+  const char* noColour = std::getenv("NO_COLOR");
+  return (noColour == nullptr || *noColour == '\0') && isatty(STDOUT_FILENO) == 1;
+}
+
+std::string Plural(size_t count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// The progress line: on a terminal only, and only once the run has taken longer than a
+// second (LANGTOOL_PROGRESS_AFTER_MS changes that wait, for the tests), so short runs
+// never flash it.
+class Progress {
+ public:
+  explicit Progress(bool wanted) : wanted_(wanted && isatty(STDERR_FILENO) == 1) {
+    const char* after = std::getenv("LANGTOOL_PROGRESS_AFTER_MS");
+    if (after != nullptr) after_ = std::chrono::milliseconds(std::atol(after));
+  }
+  void Show(size_t done, size_t total) {
+    if (!wanted_ || std::chrono::steady_clock::now() - start_ < after_) return;
+    std::fprintf(stderr, "\rlangtool: checked %zu of %zu files", done, total);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  // Clears the line, so that what is written next starts at the line's start.
+  void Clear() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    shown_ = false;
+  }
+
+ private:
+  bool wanted_;
+  bool shown_ = false;
+  std::chrono::milliseconds after_{1000};
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 int RunCheck(const Arguments& args) {
-  std::string content;
-  if (!ReadInput(args.file, content)) return kUsage;
+  const langtool::Format format = FormatNamed(args.format);
+  if (format == langtool::Format::Dot && !args.explain) {
+    std::fprintf(stderr, "langtool check: --format dot draws the trees of --explain\n");
+    return kUsage;
+  }
   langtool::CheckOptions options;
   options.explain = args.explain;
-  const langtool::CheckReport report = langtool::CheckRules(content, options);
-  const std::string out = langtool::FormatReport(
-      args.file == "-" ? "<stdin>" : args.file, report,
-      args.format == "json" ? langtool::Format::Json : langtool::Format::Text);
-  return Emit(report.errors > 0 ? 1 : 0, out);
+  const langtool::OutputStyle style{format == langtool::Format::Text && UseColour(args.color)};
+  const unsigned jobs =
+      args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const std::vector<langtool::InputFile> inputs = langtool::ExpandPaths(args.paths);
+  langtool::SarifLog sarif;
+  Progress progress(!args.quiet);
+  size_t errors = 0;
+  size_t warnings = 0;
+  int status = 0;
+  auto deliver = [&](langtool::FileCheck& check) {
+    const std::string name = check.path == "-" ? "<stdin>" : check.path;
+    std::string out;
+    if (!check.readFault.empty()) {
+      ++errors;
+      status = kUsage;
+      if (format == langtool::Format::Sarif)
+        sarif.AddUnreadable(name, check.readFault);
+      else
+        out = langtool::FormatUnreadable(name, check.readFault, format, style);
+    } else {
+      const langtool::CheckReport& report = check.report;
+      errors += static_cast<size_t>(report.errors);
+      warnings += static_cast<size_t>(report.warnings);
+      if (report.errors > 0 || (args.werror && report.warnings > 0)) status = std::max(status, 1);
+      if (format == langtool::Format::Sarif)
+        sarif.Add(name, report);
+      else
+        out = langtool::FormatReport(name, report, format, style);
+    }
+    if (out.empty()) return;
+    progress.Clear();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+  };
+  langtool::CheckFiles(inputs, options, jobs, deliver,
+                       [&](size_t done, size_t total) { progress.Show(done, total); });
+  progress.Clear();
+  if (format == langtool::Format::Sarif) {
+    const std::string log = sarif.Finish(kToolVersion);
+    std::fwrite(log.data(), 1, log.size(), stdout);
+  }
+  if (!args.quiet)
+    std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
+                 Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
+  return status;
 }
 
 void DeclareLiteral(CLI::App& command, Arguments& args) {
@@ -177,6 +276,10 @@ int RunName(const Arguments& args) {
 void DeclareExpr(CLI::App& command, Arguments& args) {
   command.add_option("STATEMENT", args.statement, "A statement ended by ! (- : standard input)")
       ->required();
+  command
+      .add_option("--format", args.format,
+                  "Output format: text, or dot (the tree as a Graphviz graph)")
+      ->check(CLI::IsMember({"text", "dot"}));
 }
 
 int RunExpr(const Arguments& args) {
@@ -184,7 +287,7 @@ int RunExpr(const Arguments& args) {
   if (!TextArgument(args.statement, source)) return kUsage;
   const langtool::CheckReport report = langtool::ExplainStatement(source);
   return Emit(report.errors > 0 ? 1 : 0,
-              langtool::FormatReport("expr", report, langtool::Format::Text));
+              langtool::FormatReport("expr", report, FormatNamed(args.format)));
 }
 
 void DeclareErrors(CLI::App& command, Arguments& args) {
@@ -275,7 +378,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"check", "Check a rule file and report every fault", DeclareCheck, RunCheck},
+    {"check", "Check rule files and report every fault", DeclareCheck, RunCheck},
     {"literal", "Report what the library makes of literals", DeclareLiteral, RunLiteral},
     {"valdes", "Analyse a value description for a type", DeclareValdes, RunValdes},
     {"funcdes", "Analyse a function description", DeclareFuncdes, RunFuncdes},
@@ -295,6 +398,8 @@ int main(int argc, char** argv) {
       "texts. Exit status: 0 clean, 1 faults found, 2 usage error or unreadable input. "
       "An argument - reads standard input; put -- before texts that begin with -."};
   app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("langtool ") + kToolVersion + ", liblanguage " +
+                                        LanugageV4::Version::VERSION);
   Arguments args;
   std::vector<CLI::App*> commands;
   for (const Command& command : kCommands) {

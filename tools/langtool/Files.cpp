@@ -1,0 +1,113 @@
+// Whole trees of rule files: the paths expanded into files, each file read and checked on
+// a pool of threads, and the results handed back in the order of the paths.
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Frontend.h"
+
+namespace langtool {
+
+namespace fs = std::filesystem;
+
+bool ReadWhole(const std::string& path, std::string& out) {
+  FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char buffer[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
+  bool ok = !std::ferror(file);
+  // Reading a directory fails only at the first read, with EISDIR; keep that reason.
+  const int error = errno;
+  if (file != stdin) std::fclose(file);
+  errno = ok ? 0 : (error != 0 ? error : EIO);
+  return ok;
+}
+
+std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths) {
+  std::vector<InputFile> inputs;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (path == "-" || !fs::is_directory(path, error)) {
+      inputs.push_back({path, ""});
+      continue;
+    }
+    // The files of one directory come sorted by their path's bytes, so the output does
+    // not depend on the order the file system lists them in. Directory links are not
+    // followed: a link back up the tree would never end.
+    std::vector<std::string> found;
+    fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error);
+    for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+      std::error_code statError;
+      if (it->path().extension() == ".rules" && it->is_regular_file(statError))
+        found.push_back(it->path().string());
+    }
+    std::sort(found.begin(), found.end());
+    for (std::string& file : found) inputs.push_back({std::move(file), ""});
+    if (error) inputs.push_back({path, error.message()});
+  }
+  return inputs;
+}
+
+void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& options, unsigned jobs,
+                const std::function<void(FileCheck&)>& deliver,
+                const std::function<void(size_t done, size_t total)>& progress,
+                std::chrono::milliseconds tick) {
+  const size_t total = inputs.size();
+  std::vector<std::optional<FileCheck>> slots(total);
+  std::mutex mutex;
+  std::condition_variable finished;
+  size_t done = 0;
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < total; i = next++) {
+      FileCheck check;
+      check.path = inputs[i].path;
+      check.readFault = inputs[i].fault;
+      std::string text;
+      if (check.readFault.empty() && !ReadWhole(check.path, text))
+        check.readFault = std::strerror(errno);
+      if (check.readFault.empty()) check.report = CheckRules(text, options);
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        slots[i] = std::move(check);
+        ++done;
+      }
+      finished.notify_one();
+    }
+  };
+  // Each thread checks whole files with its own logger, operator table and declarations;
+  // the library shares nothing between such objects but tables it only reads.
+  std::vector<std::thread> threads;
+  const size_t count = std::min<size_t>(std::max(jobs, 1u), total);
+  for (size_t i = 0; i < count; ++i) threads.emplace_back(work);
+  for (size_t i = 0; i < total; ++i) {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!slots[i]) {
+      finished.wait_for(lock, tick);
+      const size_t seen = done;
+      lock.unlock();
+      if (progress) progress(seen, total);
+      lock.lock();
+    }
+    FileCheck check = std::move(*slots[i]);
+    slots[i].reset();
+    lock.unlock();
+    deliver(check);
+    if (progress) progress(i + 1, total);
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace langtool

@@ -274,10 +274,10 @@ std::string FormatUnreadable(const std::string& fileName, const std::string& rea
 
 namespace {
 
-// A relative URI reference for a path: every byte outside the unreserved characters and
-// "/" percent-encoded.
+// A URI for a path: a file URI for an absolute path, a relative reference otherwise,
+// every byte outside the unreserved characters and "/" percent-encoded.
 std::string UriOf(const std::string& path) {
-  std::string out;
+  std::string out = !path.empty() && path[0] == '/' ? "file://" : "";
   for (unsigned char c : path) {
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
         c == '.' || c == '_' || c == '~' || c == '/') {

@@ -3,8 +3,17 @@
 // into lines and blank-separated words (Langtool/check/base_split): the ratio is what
 // lexing, parsing, binding and checking cost over reading the text once. The target
 // is one check in at most a second.
+//
+// `langtool check` over files, read from disk and checked by CheckFiles as the tool
+// does: one file of 10^5 statements (Langtool/files_1x100000) and 20 files of 5,000
+// statements each (Langtool/files_20x5000), on 8 threads (lib) next to 1 (base_j1): the
+// ratio is what the threads gain, bounded by the cores the machine gives.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +28,7 @@ constexpr int kConstants = 200;
 constexpr int kFunctions = 100;
 constexpr int kStatements = 100000;
 
-std::string RuleFile() {
+std::string RuleFile(int statements = kStatements) {
   std::string text = "[variables]\n";
   for (int i = 0; i < kVariables; ++i) {
     const std::string n = std::to_string(i);
@@ -47,7 +56,7 @@ std::string RuleFile() {
     text += "f" + n + "\tid_f" + n + "\tint32,int32\tint32\t[0, 100];\n";
   }
   text += "[statements]\n";
-  for (int i = 0; i < kStatements; ++i) {
+  for (int i = 0; i < statements; ++i) {
     // Variables of each kind: v4k int32, v4k+1 int8 with aliases, v4k+2 double, v4k+3 bool.
     const int k = 4 * (i % (kVariables / 4));
     const std::string a = "v" + std::to_string(k);
@@ -107,5 +116,73 @@ void BM_Split(benchmark::State& state) {
   bench::ReportAllocationsPerCall(state, start);
 }
 BENCHMARK(BM_Split)->Name("Langtool/check/base_split")->Unit(benchmark::kMillisecond);
+
+// The files of the tree rows, written once into a directory of the run's own, removed
+// when the program ends.
+struct BenchTree {
+  std::string dir;
+  std::vector<langtool::InputFile> one;
+  std::vector<langtool::InputFile> twenty;
+  BenchTree() {
+    const char* tmp = std::getenv("TMPDIR");
+    dir =
+        std::string(tmp != nullptr ? tmp : "/tmp") + "/langtool_bench_" + std::to_string(getpid());
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    auto write = [&](const std::string& name, const std::string& text) {
+      std::ofstream(dir + "/" + name, std::ios::binary) << text;
+      return langtool::InputFile{dir + "/" + name, ""};
+    };
+    one.push_back(write("one.rules", File()));
+    const std::string small = RuleFile(5000);
+    for (int i = 0; i < 20; ++i) twenty.push_back(write(std::to_string(i) + ".rules", small));
+  }
+  ~BenchTree() { std::system(("rm -rf '" + dir + "'").c_str()); }
+};
+
+const BenchTree& Tree() {
+  static const BenchTree tree;
+  return tree;
+}
+
+void CheckTree(benchmark::State& state, const std::vector<langtool::InputFile>& files,
+               unsigned jobs) {
+  // The work is done on other threads: the time is wall-clock time, and the allocation
+  // counter, which counts the calling thread's, says nothing here.
+  for (auto _ : state) {
+    int errors = 0;
+    langtool::CheckFiles(files, {}, jobs, [&](langtool::FileCheck& check) {
+      errors += check.report.errors + (check.readFault.empty() ? 0 : 1);
+    });
+    if (errors != 0) state.SkipWithError("the generated files should be clean");
+  }
+}
+
+template <unsigned Jobs>
+void BM_OneFile(benchmark::State& state) {
+  CheckTree(state, Tree().one, Jobs);
+  state.SetLabel("one file is one thread's work");
+}
+BENCHMARK_TEMPLATE(BM_OneFile, 8)
+    ->Name("Langtool/files_1x100000/lib")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_OneFile, 1)
+    ->Name("Langtool/files_1x100000/base_j1")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+template <unsigned Jobs>
+void BM_TwentyFiles(benchmark::State& state) {
+  CheckTree(state, Tree().twenty, Jobs);
+  state.SetLabel("-j 8 against -j 1");
+}
+BENCHMARK_TEMPLATE(BM_TwentyFiles, 8)
+    ->Name("Langtool/files_20x5000/lib")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_TwentyFiles, 1)
+    ->Name("Langtool/files_20x5000/base_j1")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

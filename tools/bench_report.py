@@ -62,6 +62,9 @@ def main(path):
         if row.get("run_type") == "aggregate" and row.get("aggregate_name") != "median":
             continue
         name = row.get("run_name", row["name"])
+        # Rows timed by the wall clock (work on other threads) carry this suffix.
+        if name.endswith("/real_time"):
+            name = name[: -len("/real_time")]
         group, _, variant = name.rpartition("/")
         groups.setdefault(group, OrderedDict())[variant] = row
 

@@ -175,6 +175,9 @@ TEST(LangtoolCommands, Version) {
   const auto outcome = RunTool({"version"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out, "langtool 1.0\nliblanguage 4.1 (core 4.00.04.26)\n");
+  const auto flag = RunTool({"--version"});
+  EXPECT_EQ(flag.status, 0);
+  EXPECT_EQ(flag.out, "langtool 1.0, liblanguage 4.1\n");
 }
 
 TEST(LangtoolCommands, HelpAndUsageErrors) {

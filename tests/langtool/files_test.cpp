@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Frontend.h"
 #include "run_tool.h"
 
 namespace {
@@ -94,6 +96,44 @@ TEST(LangtoolFiles, DirectoriesAreCheckedInTheOrderOfTheirPathsOnAnyNumberOfThre
                           "{\"reason\":\"No such file or directory\"},\"library\":{\"reason\":"),
             std::string::npos)
       << json.out;
+}
+
+// In the process, as the threads suite sees it: the reports of eight threads arrive
+// whole, in order, on the calling thread, and are those of one thread.
+TEST(LangtoolFiles, CheckFilesHandsBackWhatOneThreadFinds) {
+  Tree tree;
+  std::vector<langtool::InputFile> inputs;
+  for (int i = 0; i < 40; ++i)
+    inputs.push_back({tree.Add(std::to_string(i) + ".rules", i % 3 ? kError : kWarning), ""});
+  inputs.push_back({tree.root() + "/missing.rules", ""});
+  inputs.push_back({tree.root() + "/listed.rules", "could not be listed"});
+  auto run = [&](unsigned jobs) {
+    std::string out;
+    size_t lastDone = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    langtool::CheckFiles(
+        inputs, {}, jobs,
+        [&](langtool::FileCheck& check) {
+          EXPECT_EQ(std::this_thread::get_id(), caller);
+          out += check.readFault.empty()
+                     ? langtool::FormatReport(check.path, check.report, langtool::Format::Json)
+                     : check.path + ": " + check.readFault + "\n";
+        },
+        [&](size_t done, size_t total) {
+          EXPECT_EQ(std::this_thread::get_id(), caller);
+          EXPECT_EQ(total, inputs.size());
+          EXPECT_LE(done, total);
+          lastDone = done;
+        });
+    EXPECT_EQ(lastDone, inputs.size());
+    return out;
+  };
+  const std::string one = run(1);
+  EXPECT_EQ(Lines(one).size(), inputs.size());
+  EXPECT_NE(one.find("/missing.rules: No such file or directory\n"), std::string::npos);
+  EXPECT_NE(one.find("/listed.rules: could not be listed\n"), std::string::npos);
+  EXPECT_EQ(run(8), one);
+  EXPECT_EQ(run(100), one);
 }
 
 TEST(LangtoolFiles, ExitStatusIsTheWorstOfTheFiles) {

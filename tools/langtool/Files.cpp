@@ -21,6 +21,17 @@ namespace langtool {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The system's text for an error number; strerror may share its buffer between threads.
+std::string ErrorText(int error) {
+  char buffer[256];
+  // The GNU form: it returns the text, in the buffer or not.
+  return strerror_r(error, buffer, sizeof buffer);
+}
+
+}  // namespace
+
 bool ReadWhole(const std::string& path, std::string& out) {
   FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
@@ -77,7 +88,7 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
       check.readFault = inputs[i].fault;
       std::string text;
       if (check.readFault.empty() && !ReadWhole(check.path, text))
-        check.readFault = std::strerror(errno);
+        check.readFault = ErrorText(errno);
       if (check.readFault.empty()) check.report = CheckRules(text, options);
       {
         const std::lock_guard<std::mutex> lock(mutex);

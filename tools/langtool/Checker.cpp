@@ -15,6 +15,7 @@
 #include "StatementChecks.h"
 #include "SymbolTable.h"
 #include "TextHelpers.h"
+#include "ToolCodes.h"
 
 namespace langtool {
 
@@ -63,7 +64,9 @@ void CollectRecord(const std::string&, const LanugageV4::CCompileLogInfo* record
   diagnostic.level = record->GetLevel();
   diagnostic.module = record->GetModule();
   diagnostic.code = record->GetCode();
-  diagnostic.message = record->GetMessageInfo();
+  // The library's table has no message for langtool's own codes.
+  const char* toolMessage = ToolCodeMessage(diagnostic.code);
+  diagnostic.message = toolMessage != nullptr ? toolMessage : record->GetMessageInfo();
   diagnostic.keywords = record->GetKeywords();
   if (diagnostic.level == LanugageV4::CompileLogLevel::Error) ++report->errors;
   if (diagnostic.level == LanugageV4::CompileLogLevel::Warning) ++report->warnings;
@@ -90,6 +93,7 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options,
                                  options.explain ? &explainer : nullptr};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
+    if (options.unused) ReportUnused(symbols, logger);
     inspect(symbols);
   }
   SortDiagnostics(report);

@@ -13,6 +13,7 @@
 #include "Frontend.h"
 #include "FuncDesObject.h"
 #include "Log.h"
+#include "NumberRules.h"
 #include "StringUtil.h"
 #include "TextHelpers.h"
 #include "ValueDesObject.h"
@@ -206,7 +207,7 @@ int AnalyseValueDescription(const std::string& typeName, const std::string& text
   CValueDesObject description(1, 1, &logger);
   bool ok = false;
   try {
-    ok = description.Analyze(type, text);
+    ok = CheckDescriptionNumbers(type, text, 1, 1, logger) && description.Analyze(type, text);
   } catch (const std::exception&) {
     out += "langtool valdes: the description is not UTF-8\n";
     return 1;
@@ -215,6 +216,9 @@ int AnalyseValueDescription(const std::string& typeName, const std::string& text
     out += FormatReport("valdes", report, Format::Text);
     return 1;
   }
+  // Warnings of an accepted description come before what it holds.
+  LintDescription(type, description, 1, 1, logger);
+  out += FormatReport("valdes", report, Format::Text);
   out += Describe(description, "");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "Operator.h"
 #include "TextHelpers.h"
 #include "Token.h"
+#include "ToolCodes.h"
 
 namespace langtool {
 
@@ -50,11 +51,18 @@ StatementChecker::~StatementChecker() = default;
 void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
   std::vector<Info>& stack = infos_;
   stack.clear();
+  bool effect = false;  // a condition, an assignment or a call
+  const CToken* first = root->GetToken();
   for (CSyntaxTreeNode* node : walk_.Walk(root)) {
     const size_t children = node->GetChilds().size();
     const Info* below = stack.data() + stack.size() - children;
     Info info;
     CToken* token = node->GetToken();
+    if (token->GetPos() < first->GetPos()) first = token;
+    const TokenTypeE kind = token->GetTokenType();
+    effect = effect || kind == TokenTypeE::Function ||
+             (kind == TokenTypeE::Unset &&
+              (token->GetTokenValue() == "?" || token->GetTokenValue() == "="));
     switch (token->GetTokenType()) {
       case TokenTypeE::Identifier:
         info = CheckNameLeaf(node);
@@ -75,6 +83,9 @@ void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
     stack.resize(stack.size() - children);
     stack.push_back(info);
   }
+  if (!effect && !stack.back().poisoned)
+    logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                   ToolCode::kStatementWithoutEffect, first->GetRowNo(), first->GetPos(), {});
 }
 
 // The variable a name leaf stands for, or null.
@@ -120,11 +131,50 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
     info.literalText = aliasValue;
     return info;
   }
-  logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
-                 ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(),
-                 {{"name", Cut(name)}});
+  ReportUndeclared(token, false);
   info.poisoned = true;
   return info;
+}
+
+void StatementChecker::ReportUndeclared(const CToken* token, bool function) {
+  const std::string& name = token->GetTokenValue();
+  KeyMap keywords{{"name", Cut(name)}};
+  const std::string closest = symbols_.ClosestName(name, function);
+  if (!closest.empty()) keywords["did you mean"] = Cut(closest);
+  logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                 ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(), keywords);
+}
+
+// Comparing a variable with a literal that its whole description lies on one side of
+// decides nothing; the library takes such a comparison as it is.
+void StatementChecker::CheckAlways(const Info& variable, const Info& literal, const std::string& op,
+                                   const CToken* at) {
+  if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
+  const DataType type = variable.variable->type;
+  const int always = variable.variable->admitted.Always(
+      op, *literal.literalText, type >= DataType::Int8 && type <= DataType::Int64);
+  if (always < 0) return;
+  logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                 always == 1 ? ToolCode::kComparisonAlwaysTrue : ToolCode::kComparisonAlwaysFalse,
+                 at->GetRowNo(), at->GetPos(),
+                 {{"variable", Cut(*variable.variableName)},
+                  {"operator", op},
+                  {"value", Cut(*literal.literalText)}});
+}
+
+void StatementChecker::CheckCondition(CSyntaxTreeNode* condition, const Info& info) {
+  if (info.poisoned) return;
+  const CToken* token = condition->GetToken();
+  if (token->GetTokenType() == TokenTypeE::Unset && token->GetTokenValue() == "=") {
+    logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                   ToolCode::kAssignmentInCondition, token->GetRowNo(), token->GetPos(),
+                   {{"operator", "="}, {"write", "=="}});
+    return;
+  }
+  if (info.type == DataType::Bool || info.type == DataType::Unknow) return;
+  logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                 ToolCode::kConditionNotBool, token->GetRowNo(), token->GetPos(),
+                 {{"type", CCommonMethod::dataTypeToString(info.type)}});
 }
 
 void StatementChecker::CheckAdmitted(const Info& variable, const Info& literal,
@@ -149,9 +199,7 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   if (info.poisoned) return info;
   std::vector<Overload>* overloads = symbols_.FindOverloads(name);
   if (overloads == nullptr) {
-    logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
-                   ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(),
-                   {{"name", Cut(name)}});
+    ReportUndeclared(token, true);
     info.poisoned = true;
     return info;
   }
@@ -205,6 +253,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
   const bool arithmetic = COperator::IsArithmeticOperator(op);
   const bool logic = COperator::IsLogicOperator(op);
   const bool assign = COperator::IsAssignOperator(op);
+  if (op == "?") CheckCondition(node->GetChilds()[0], left);
   if (!relational && !arithmetic && !logic && !assign) return info;  // a separator
   if (left.poisoned || right.poisoned) {
     info.poisoned = true;
@@ -240,8 +289,15 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
       info.poisoned = true;
       return info;
     }
-    CheckAdmitted(left, right, rightNode);
-    CheckAdmitted(right, left, node->GetChilds()[0]);
+    if (op == "==" || op == "!=") {
+      CheckAdmitted(left, right, rightNode);
+      CheckAdmitted(right, left, node->GetChilds()[0]);
+      return info;
+    }
+    // `5 < x` says `x > 5`.
+    const std::string flipped = op[0] == '<' ? ">" + op.substr(1) : "<" + op.substr(1);
+    CheckAlways(left, right, op, token);
+    CheckAlways(right, left, flipped, token);
     return info;
   }
   if (logic) {

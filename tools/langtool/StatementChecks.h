@@ -1,13 +1,17 @@
 // The semantic checks of statements: names and calls resolved in the symbol table, the
-// type rules of the operators, division by zero and literals against value descriptions.
+// type rules of the operators, division by zero, literals against value descriptions,
+// and the warnings of conditions that assign or are no bool, comparisons that decide
+// nothing and statements without effect.
 // Resolving a name records its use in the symbol table.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Log.h"
 #include "SymbolTable.h"
 #include "SyntaxTreeNode.h"
+#include "Token.h"
 #include "TreeWalk.h"
 
 namespace langtool {
@@ -31,6 +35,10 @@ class StatementChecker {
   Info CheckOperator(LanugageV4::CSyntaxTreeNode* node, const Info& left, const Info& right);
   void CheckAdmitted(const Info& variable, const Info& literal,
                      const LanugageV4::CSyntaxTreeNode* at);
+  void CheckAlways(const Info& variable, const Info& literal, const std::string& op,
+                   const LanugageV4::CToken* at);
+  void CheckCondition(LanugageV4::CSyntaxTreeNode* condition, const Info& info);
+  void ReportUndeclared(const LanugageV4::CToken* token, bool function);
   const Symbol* VariableOf(const LanugageV4::CSyntaxTreeNode* node) const;
 
   SymbolTable& symbols_;

@@ -2,9 +2,13 @@
 #include "SymbolTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "CommonMethod.h"
+#include "TextHelpers.h"
 
 namespace langtool {
 
@@ -21,6 +25,41 @@ double NumberOf(const std::string& literal, bool* numeric) {
   return *numeric ? CCommonMethod::coverBasicDataDoubleData(value.get()) : 0.0;
 }
 
+// The characters of `text`, a stray byte counting as one.
+std::u32string Characters(const std::string& text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = std::max<size_t>(Utf8SequenceLength(text, i), 1);
+    char32_t c = 0;
+    for (size_t k = 0; k < length; ++k) c = c << 8 | static_cast<unsigned char>(text[i + k]);
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+// Edit distance with swaps of neighbours, or limit + 1 once it exceeds `limit`.
+size_t Distance(const std::u32string& a, const std::u32string& b, size_t limit) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  std::vector<size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    size_t best = current[0];
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        current[j] = std::min(current[j], before[j - 2] + 1);
+      best = std::min(best, current[j]);
+    }
+    if (best > limit) return limit + 1;
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return std::min(previous[b.size()], limit + 1);
+}
+
 }  // namespace
 
 bool Admitted::Admits(const std::string& literal) const {
@@ -30,6 +69,38 @@ bool Admitted::Admits(const std::string& literal) const {
   if (!numeric) return true;  // a type fault, reported by the type rules
   if (kind == 2) return (inLeft ? x >= low : x > low) && (inRight ? x <= high : x < high);
   return std::find(values.begin(), values.end(), x) != values.end();
+}
+
+int Admitted::Always(const std::string& op, const std::string& literal, bool integer) const {
+  if (kind == 255 || literal == "null") return -1;
+  bool numeric = false;
+  const double v = NumberOf(literal, &numeric);
+  if (!numeric) return -1;
+  auto holds = [&](double x) {
+    return op == "<" ? x < v : op == "<=" ? x <= v : op == ">" ? x > v : x >= v;
+  };
+  if (kind != 2) {
+    if (values.empty()) return -1;
+    const size_t count = static_cast<size_t>(std::count_if(values.begin(), values.end(), holds));
+    return count == values.size() ? 1 : count == 0 ? 0 : -1;
+  }
+  // The set's lowest and highest member, or its open bounds.
+  double inf = low, sup = high;
+  bool infIn = inLeft, supIn = inRight;
+  if (integer) {
+    inf = inLeft ? std::ceil(low) : std::floor(low) + 1;
+    sup = inRight ? std::floor(high) : std::ceil(high) - 1;
+    infIn = supIn = true;
+  }
+  if (inf > sup || (inf == sup && !(infIn && supIn))) return -1;
+  const bool belowAll = inf > v || (inf == v && !infIn);  // every x > v
+  const bool atLeastAll = inf >= v;                       // every x >= v
+  const bool aboveAll = sup < v || (sup == v && !supIn);  // every x < v
+  const bool atMostAll = sup <= v;                        // every x <= v
+  if (op == "<") return aboveAll ? 1 : atLeastAll ? 0 : -1;
+  if (op == "<=") return atMostAll ? 1 : belowAll ? 0 : -1;
+  if (op == ">") return belowAll ? 1 : atMostAll ? 0 : -1;
+  return atLeastAll ? 1 : aboveAll ? 0 : -1;
 }
 
 Admitted ReadAdmitted(CValueDesObject& description) {
@@ -125,6 +196,31 @@ Alias* SymbolTable::FindAlias(const std::string& alias, const std::string& varia
   }
   const auto found = firstAliases_.find(alias);
   return found == firstAliases_.end() ? nullptr : &aliases_[found->second];
+}
+
+std::string SymbolTable::ClosestName(const std::string& name, bool function) const {
+  // Longer names would cost more than a suggestion is worth.
+  constexpr size_t kLongest = 64;
+  const std::u32string wanted = Characters(name);
+  if (wanted.empty() || wanted.size() > kLongest) return {};
+  const size_t limit = std::max<size_t>(1, wanted.size() / 3);
+  std::string best;
+  size_t bestDistance = limit + 1;
+  auto consider = [&](const std::string& candidate) {
+    if (candidate == name || candidate.size() > 4 * kLongest) return;
+    const size_t d = Distance(wanted, Characters(candidate), limit);
+    if (d < bestDistance || (d == bestDistance && d <= limit && candidate < best)) {
+      best = candidate;
+      bestDistance = d;
+    }
+  };
+  if (function) {
+    for (const auto& entry : byName_) consider(entry.first);
+  } else {
+    for (const auto& entry : symbols_) consider(entry.first);
+    for (const Alias& alias : aliases_) consider(alias.alias);
+  }
+  return bestDistance <= limit ? best : std::string();
 }
 
 }  // namespace langtool

@@ -32,6 +32,11 @@ struct Admitted {
   // True when the literal's value lies in the set; texts that are not numbers are left
   // to the type rules and admitted here.
   [[nodiscard]] bool Admits(const std::string& literal) const;
+
+  // Whether `x OP literal` (OP one of < <= > >=) holds for every admitted x (1), for none
+  // (0), or depends on x (-1); `integer` when only whole numbers are admitted. -1 as well
+  // when nothing is described, the set is empty or the literal is no number.
+  [[nodiscard]] int Always(const std::string& op, const std::string& literal, bool integer) const;
 };
 
 // Reads the set that an analysed value description admits.
@@ -113,6 +118,13 @@ class SymbolTable {
   // The alias that `alias` stands for next to `variable`: that variable's own alias
   // first, then the first variable's that declares it; null when no variable does.
   [[nodiscard]] Alias* FindAlias(const std::string& alias, const std::string& variable);
+
+  // ---- Suggestions ----
+  // The declared name nearest to `name` in edit distance over characters (a swap of two
+  // neighbours counts as one edit): among variables, constants and aliases, or among
+  // functions when `function`. Empty when none is within a third of the name's length
+  // (at least one edit); of equally near names the smallest. O(names x length^2).
+  [[nodiscard]] std::string ClosestName(const std::string& name, bool function) const;
 
  private:
   std::vector<std::unique_ptr<LanugageV4::CBasicObject>> objects_;

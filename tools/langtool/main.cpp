@@ -84,6 +84,7 @@ struct Arguments {
   std::string file;
   std::string format = "text";
   bool explain = false;
+  bool noUnused = false;
   std::vector<std::string> texts;
   std::string type;
   std::string text;
@@ -105,6 +106,8 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
   command.add_flag("--explain", args.explain,
                    "Also show each statement's tree, rendering, span, distributed condition "
                    "and its parts");
+  command.add_flag("--no-unused", args.noUnused,
+                   "Do not warn of declarations that no statement uses");
 }
 
 int RunCheck(const Arguments& args) {
@@ -112,6 +115,7 @@ int RunCheck(const Arguments& args) {
   if (!ReadInput(args.file, content)) return kUsage;
   langtool::CheckOptions options;
   options.explain = args.explain;
+  options.unused = !args.noUnused;
   const langtool::CheckReport report = langtool::CheckRules(content, options);
   const std::string out = langtool::FormatReport(
       args.file == "-" ? "<stdin>" : args.file, report,

@@ -52,6 +52,18 @@ TEST(LangtoolCommands, ValueAndFunctionDescriptions) {
       {{"valdes", "bool", "{1}"},
        1,
        "valdes:1:1: error: 3043 值描述的数据类型,不支持字符串或布尔类型 (值描述: {1})\n"},
+      // The checker's reading of numbers and its warnings hold for the command too.
+      {{"valdes", "int64", "[-3000000000, 0]"},
+       1,
+       "valdes:1:1: error: 6001 数据超范围 (rule: 64-bit numbers are read without a sign, so a "
+       "negative number below -2147483648 is refused, token: -3000000000, "
+       "write: (0 - 3000000000) in a statement)\n"},
+      {{"valdes", "int32", "[16777217, 16777216]"},
+       0,
+       "valdes:1:1: warning: 7011 range bounds are the wrong way round "
+       "(high: 16777216, low: 16777217)\n"
+       "kind: 2 (range)\nleft inclusive: yes\nright inclusive: yes\n"
+       "item 1: 16777217\nitem 2: 16777216\n"},
       {{"funcdes", "int32,int32", "{1, 2};"},
        0,
        "parameter 1 (int32):\n  kind: 0 (enumeration)\n  left inclusive: yes\n"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeclarationChecks.h"
+#include "ErrorCodes.h"
 #include "Explain.h"
 #include "Frontend.h"
 #include "Log.h"
@@ -45,6 +46,13 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::s
     delete root;
   }
   if (passes.explainer != nullptr) passes.report.explanations.push_back(std::move(explanation));
+}
+
+bool HidesUses(const Diagnostic& diagnostic) {
+  return diagnostic.level == CompileLogLevel::Error &&
+         (diagnostic.module == CompileModule::Lexer || diagnostic.module == CompileModule::Parser ||
+          diagnostic.code == ErrorCode::kStatementExceedsLengthLimit ||
+          diagnostic.code == ErrorCode::kTxtFileMalformed);
 }
 
 void SortDiagnostics(CheckReport& report) {
@@ -93,7 +101,11 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options,
                                  options.explain ? &explainer : nullptr};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
-    if (options.unused) ReportUnused(symbols, logger);
+    // A statement that was refused unread, or could not be lexed or parsed, uses names
+    // that are not known: warning of unused declarations then would mislead.
+    if (options.unused && std::none_of(report.diagnostics.begin(), report.diagnostics.end(),
+                                       [](const Diagnostic& d) { return HidesUses(d); }))
+      ReportUnused(symbols, logger);
     inspect(symbols);
   }
   SortDiagnostics(report);

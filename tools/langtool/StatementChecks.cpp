@@ -41,6 +41,8 @@ struct StatementChecker::Info {
   const std::string* variableName = nullptr;
   bool literal = false;
   const std::string* literalText = nullptr;
+  bool effect = false;            // holds an assignment, a call or a condition
+  const CToken* first = nullptr;  // the leftmost token
 };
 
 StatementChecker::StatementChecker(SymbolTable& symbols, CLanguageLogger& logger)
@@ -51,18 +53,11 @@ StatementChecker::~StatementChecker() = default;
 void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
   std::vector<Info>& stack = infos_;
   stack.clear();
-  bool effect = false;  // a condition, an assignment or a call
-  const CToken* first = root->GetToken();
   for (CSyntaxTreeNode* node : walk_.Walk(root)) {
     const size_t children = node->GetChilds().size();
     const Info* below = stack.data() + stack.size() - children;
     Info info;
     CToken* token = node->GetToken();
-    if (token->GetPos() < first->GetPos()) first = token;
-    const TokenTypeE kind = token->GetTokenType();
-    effect = effect || kind == TokenTypeE::Function ||
-             (kind == TokenTypeE::Unset &&
-              (token->GetTokenValue() == "?" || token->GetTokenValue() == "="));
     switch (token->GetTokenType()) {
       case TokenTypeE::Identifier:
         info = CheckNameLeaf(node);
@@ -80,12 +75,41 @@ void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
         break;
     }
     node->SetReturnType(info.type);
+    TrackEffect(token, below, children, info);
     stack.resize(stack.size() - children);
     stack.push_back(info);
   }
-  if (!effect && !stack.back().poisoned)
-    logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
-                   ToolCode::kStatementWithoutEffect, first->GetRowNo(), first->GetPos(), {});
+  CheckEffect(stack.back());
+}
+
+// Each action of a statement (the statement, each side of `;` and `@`, each result of
+// `?` and `:`) should do something: assign, call, or decide between actions.
+void StatementChecker::TrackEffect(const CToken* token, const Info* children, size_t count,
+                                   Info& info) {
+  info.first = token;
+  for (size_t i = 0; i < count; ++i) {
+    if (children[i].first->GetPos() < info.first->GetPos()) info.first = children[i].first;
+    info.effect = info.effect || children[i].effect;
+  }
+  if (token->GetTokenType() == TokenTypeE::Function) info.effect = true;
+  if (token->GetTokenType() != TokenTypeE::Unset || count != 2) return;
+  const std::string& op = token->GetTokenValue();
+  if (op == "=") info.effect = true;
+  if (op == ";" || op == "@") {
+    CheckEffect(children[0]);
+    CheckEffect(children[1]);
+    info.effect = true;
+  } else if (op == "?" || op == ":") {
+    CheckEffect(children[1]);
+    info.effect = true;
+  }
+}
+
+void StatementChecker::CheckEffect(const Info& action) {
+  if (action.effect || action.poisoned || action.first == nullptr) return;
+  logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                 ToolCode::kStatementWithoutEffect, action.first->GetRowNo(),
+                 action.first->GetPos(), {});
 }
 
 // The variable a name leaf stands for, or null.

@@ -39,6 +39,8 @@ class StatementChecker {
                    const LanugageV4::CToken* at);
   void CheckCondition(LanugageV4::CSyntaxTreeNode* condition, const Info& info);
   void ReportUndeclared(const LanugageV4::CToken* token, bool function);
+  void TrackEffect(const LanugageV4::CToken* token, const Info* children, size_t count, Info& info);
+  void CheckEffect(const Info& action);
   const Symbol* VariableOf(const LanugageV4::CSyntaxTreeNode* node) const;
 
   SymbolTable& symbols_;

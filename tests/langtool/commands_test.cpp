@@ -8,6 +8,7 @@
 
 #include "CommonMethod.h"
 #include "Frontend.h"
+#include "ToolCodes.h"
 #include "run_tool.h"
 
 namespace {
@@ -142,22 +143,25 @@ TEST(LangtoolCommands, Errors) {
   const auto all = RunTool({"errors"});
   EXPECT_EQ(all.status, 0);
   const auto lines = Lines(all.out);
-  EXPECT_EQ(lines.size(), 100u);
+  EXPECT_EQ(lines.size(), 109u);
   EXPECT_EQ(lines.front(), "3000 变量名为空");
-  EXPECT_EQ(lines.back(), "6003 未识别的token类型");
+  EXPECT_EQ(lines[99], "6003 未识别的token类型");
+  EXPECT_EQ(lines.back(), "7012 enumeration lists a value twice");
   // The table keeps 3127 after 3136; the listing is in code order all the same, and each
-  // line carries the message the library gives its code.
+  // line carries the message the library gives its code, then langtool's own codes.
   int32_t previous = 0;
   for (const std::string& line : lines) {
     const size_t space = line.find(' ');
     ASSERT_NE(space, std::string::npos) << line;
     const int32_t code = std::stoi(line.substr(0, space));
     EXPECT_LT(previous, code) << line;
-    EXPECT_EQ(line.substr(space + 1), LanugageV4::CCommonMethod::errorString(code)) << line;
+    EXPECT_EQ(line.substr(space + 1), code < 7000 ? LanugageV4::CCommonMethod::errorString(code)
+                                                  : std::string(langtool::ToolCodeMessage(code)))
+        << line;
     previous = code;
   }
-  EXPECT_EQ(RunTool({"errors", "3700", "3003"}).out,
-            "3700 找不到匹配的双引号\n3003 (no such code)\n");
+  EXPECT_EQ(RunTool({"errors", "3700", "3003", "7004"}).out,
+            "3700 找不到匹配的双引号\n3003 (no such code)\n7004 comparison is always true\n");
   EXPECT_EQ(RunTool({"errors", "3700", "3003"}).status, 1);
   EXPECT_EQ(RunTool({"errors", "x1"}).status, 2);
 }

@@ -16,6 +16,7 @@
 #include "NumberRules.h"
 #include "StringUtil.h"
 #include "TextHelpers.h"
+#include "ToolCodes.h"
 #include "ValueDesObject.h"
 #include "Version.h"
 
@@ -273,6 +274,9 @@ int ListErrors(const std::vector<std::string>& codes, std::string& out) {
       out += entry.message;
       out += "\n";
     }
+    // langtool's own codes lie above the library's.
+    for (const ToolCodeEntry& entry : kToolCodes)
+      out += std::to_string(entry.code) + " " + entry.message + "\n";
     return 0;
   }
   std::vector<int32_t> numbers;
@@ -286,7 +290,8 @@ int ListErrors(const std::vector<std::string>& codes, std::string& out) {
   }
   int status = 0;
   for (int32_t code : numbers) {
-    const std::string message = CCommonMethod::errorString(code);
+    const char* own = ToolCodeMessage(code);
+    const std::string message = own != nullptr ? own : CCommonMethod::errorString(code);
     if (message.empty()) {
       out += std::to_string(code) + " (no such code)\n";
       status = 1;

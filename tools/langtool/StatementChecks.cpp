@@ -24,6 +24,8 @@ using KeyMap = std::map<std::string, std::string>;
 
 std::string Cut(const std::string& text) { return CutAtCharacter(text, kMaxKeywordBytes); }
 
+constexpr size_t kMaxSuggestionWork = 10'000'000;
+
 CSyntaxTreeNode* SiblingOf(CSyntaxTreeNode* node) {
   CSyntaxTreeNode* parent = node->GetParent();
   if (parent == nullptr || parent->GetChilds().size() != 2) return nullptr;
@@ -163,7 +165,22 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
 void StatementChecker::ReportUndeclared(const CToken* token, bool function) {
   const std::string& name = token->GetTokenValue();
   KeyMap keywords{{"name", Cut(name)}};
-  const std::string closest = symbols_.ClosestName(name, function);
+  // A misspelt name tends to recur; each is looked up among the declarations once, and
+  // only while the look-ups have compared fewer than kMaxSuggestionWork pairs of names, so
+  // a file of many distinct misspellings costs no more than a few tenths of a second.
+  auto& known = suggestions_[function ? 1 : 0];
+  auto found = known.find(name);
+  if (found == known.end()) {
+    const size_t candidates = function ? symbols_.Overloads().size()
+                                       : symbols_.Names().size() + symbols_.Aliases().size();
+    std::string closest;
+    if (suggestionWork_ < kMaxSuggestionWork) {
+      suggestionWork_ += candidates;
+      closest = symbols_.ClosestName(name, function);
+    }
+    found = known.emplace(name, std::move(closest)).first;
+  }
+  const std::string& closest = found->second;
   if (!closest.empty()) keywords["did you mean"] = Cut(closest);
   logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
                  ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(), keywords);

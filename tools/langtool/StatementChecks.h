@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Log.h"
@@ -49,6 +50,9 @@ class StatementChecker {
   // The infos of the subtrees checked so far whose parent is not: in post-order a node's
   // children are the last entries.
   std::vector<Info> infos_;
+  // The suggestions for undeclared names [0] and functions [1] made so far.
+  std::unordered_map<std::string, std::string> suggestions_[2];
+  size_t suggestionWork_ = 0;  // pairs of names compared for suggestions
 };
 
 }  // namespace langtool

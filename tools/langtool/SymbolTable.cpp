@@ -38,26 +38,38 @@ std::u32string Characters(const std::string& text) {
   return out;
 }
 
-// Edit distance with swaps of neighbours, or limit + 1 once it exceeds `limit`.
-size_t Distance(const std::u32string& a, const std::u32string& b, size_t limit) {
+uint64_t Present(const std::u32string& characters) {
+  uint64_t bits = 0;
+  for (const char32_t c : characters) bits |= uint64_t{1} << (c % 64);
+  return bits;
+}
+
+// Edit distance with swaps of neighbours, or limit + 1 once it exceeds `limit`; `rows`
+// are three rows of scratch space.
+size_t Distance(const std::u32string& a, const std::u32string& b, size_t limit,
+                std::vector<size_t>* rows) {
   if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
-  std::vector<size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (int k = 0; k < 3; ++k) rows[k].assign(b.size() + 1, 0);
+  std::vector<size_t>* before = &rows[0];
+  std::vector<size_t>* previous = &rows[1];
+  std::vector<size_t>* current = &rows[2];
+  for (size_t j = 0; j <= b.size(); ++j) (*previous)[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    current[0] = i;
-    size_t best = current[0];
+    (*current)[0] = i;
+    size_t best = i;
     for (size_t j = 1; j <= b.size(); ++j) {
       const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      size_t d = std::min({(*previous)[j] + 1, (*current)[j - 1] + 1, (*previous)[j - 1] + cost});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        current[j] = std::min(current[j], before[j - 2] + 1);
-      best = std::min(best, current[j]);
+        d = std::min(d, (*before)[j - 2] + 1);
+      (*current)[j] = d;
+      best = std::min(best, d);
     }
     if (best > limit) return limit + 1;
     std::swap(before, previous);
     std::swap(previous, current);
   }
-  return std::min(previous[b.size()], limit + 1);
+  return std::min((*previous)[b.size()], limit + 1);
 }
 
 }  // namespace
@@ -133,6 +145,7 @@ SymbolTable::~SymbolTable() = default;
 bool SymbolTable::HasName(const std::string& name) const { return symbols_.count(name) != 0; }
 
 void SymbolTable::AddName(const std::string& name, Symbol symbol) {
+  candidatesReady_ = false;
   symbols_.emplace(name, std::move(symbol));
 }
 
@@ -166,6 +179,7 @@ CFunction* SymbolTable::KeepFunction(std::unique_ptr<CFunction> function) {
 int32_t SymbolTable::FunctionCount() const { return static_cast<int32_t>(functions_.size()); }
 
 void SymbolTable::AddOverload(const std::string& name, Overload overload) {
+  candidatesReady_ = false;
   byName_[name].push_back(std::move(overload));
 }
 
@@ -180,7 +194,10 @@ void SymbolTable::KeepObject(std::unique_ptr<CBasicObject> object) {
 
 int32_t SymbolTable::ObjectCount() const { return static_cast<int32_t>(objects_.size()); }
 
-void SymbolTable::AddAlias(Alias alias) { aliases_.push_back(std::move(alias)); }
+void SymbolTable::AddAlias(Alias alias) {
+  candidatesReady_ = false;
+  aliases_.push_back(std::move(alias));
+}
 
 void SymbolTable::IndexAliases() {
   for (size_t i = 0; i < aliases_.size(); ++i) {
@@ -203,24 +220,39 @@ std::string SymbolTable::ClosestName(const std::string& name, bool function) con
   constexpr size_t kLongest = 64;
   const std::u32string wanted = Characters(name);
   if (wanted.empty() || wanted.size() > kLongest) return {};
-  const size_t limit = std::max<size_t>(1, wanted.size() / 3);
-  std::string best;
-  size_t bestDistance = limit + 1;
-  auto consider = [&](const std::string& candidate) {
-    if (candidate == name || candidate.size() > 4 * kLongest) return;
-    const size_t d = Distance(wanted, Characters(candidate), limit);
-    if (d < bestDistance || (d == bestDistance && d <= limit && candidate < best)) {
-      best = candidate;
-      bestDistance = d;
-    }
-  };
-  if (function) {
-    for (const auto& entry : byName_) consider(entry.first);
-  } else {
-    for (const auto& entry : symbols_) consider(entry.first);
-    for (const Alias& alias : aliases_) consider(alias.alias);
+  if (!candidatesReady_) {
+    auto prepare = [](const std::string& candidate) {
+      Candidate prepared{candidate, Characters(candidate), 0};
+      prepared.present = Present(prepared.characters);
+      return prepared;
+    };
+    auto byName = [](const Candidate& a, const Candidate& b) { return a.name < b.name; };
+    nameCandidates_.clear();
+    functionCandidates_.clear();
+    for (const auto& entry : symbols_) nameCandidates_.push_back(prepare(entry.first));
+    for (const Alias& alias : aliases_) nameCandidates_.push_back(prepare(alias.alias));
+    for (const auto& entry : byName_) functionCandidates_.push_back(prepare(entry.first));
+    std::sort(nameCandidates_.begin(), nameCandidates_.end(), byName);
+    std::sort(functionCandidates_.begin(), functionCandidates_.end(), byName);
+    candidatesReady_ = true;
   }
-  return bestDistance <= limit ? best : std::string();
+  const size_t limit = std::max<size_t>(1, wanted.size() / 3);
+  const uint64_t present = Present(wanted);
+  const Candidate* best = nullptr;
+  size_t bestDistance = limit + 1;
+  // In name order, so the first of equally near names is the smallest.
+  for (const Candidate& candidate : function ? functionCandidates_ : nameCandidates_) {
+    const size_t missing = static_cast<size_t>(__builtin_popcountll(present & ~candidate.present));
+    const size_t extra = static_cast<size_t>(__builtin_popcountll(candidate.present & ~present));
+    if (std::max(missing, extra) >= bestDistance || candidate.name == name) continue;
+    const size_t d = Distance(wanted, candidate.characters, bestDistance - 1, rows_);
+    if (d < bestDistance) {
+      best = &candidate;
+      bestDistance = d;
+      if (d == 1) break;  // a declared name is never at 0
+    }
+  }
+  return best != nullptr ? best->name : std::string();
 }
 
 }  // namespace langtool

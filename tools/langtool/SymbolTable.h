@@ -123,7 +123,9 @@ class SymbolTable {
   // The declared name nearest to `name` in edit distance over characters (a swap of two
   // neighbours counts as one edit): among variables, constants and aliases, or among
   // functions when `function`. Empty when none is within a third of the name's length
-  // (at least one edit); of equally near names the smallest. O(names x length^2).
+  // (at least one edit); of equally near names the smallest. O(names x length^2) at
+  // worst; it prepares the names on its first call, so one table must not be asked from
+  // two threads at once.
   [[nodiscard]] std::string ClosestName(const std::string& name, bool function) const;
 
  private:
@@ -137,6 +139,19 @@ class SymbolTable {
   std::vector<Alias> aliases_;
   std::unordered_map<std::string, size_t> firstAliases_;  // alias -> its first entry
   std::unordered_map<std::string, size_t> ownAliases_;    // variable \n alias -> entry
+
+  // A name as ClosestName compares it: its characters, and which of them occur folded
+  // into 64 bits, whose difference bounds the edit distance from below.
+  struct Candidate {
+    std::string name;
+    std::u32string characters;
+    uint64_t present = 0;
+  };
+  // Prepared, in name order, by the first ClosestName after a name was added.
+  mutable std::vector<Candidate> nameCandidates_;
+  mutable std::vector<Candidate> functionCandidates_;
+  mutable bool candidatesReady_ = false;
+  mutable std::vector<size_t> rows_[3];  // the distance's last three rows
 };
 
 }  // namespace langtool

@@ -294,6 +294,37 @@ TEST(LangtoolCheckCodes, NumbersNameTheLibrarysRule) {
   EXPECT_EQ(hex.out, "");
 }
 
+// Over an integer range only whole numbers count; over a float range every number does.
+TEST(LangtoolCheckCodes, ComparisonsOverARange) {
+  const std::string head =
+      "[variables]\np\tv_p\tint32\t[0, 100)\nr\tv_r\tfloat\t[0, 100)\nb\tv_b\tbool\t\n"
+      "[statements]\n";
+  struct Case {
+    const char* statement;
+    const char* expected;  // the output; the keywords read `variable operator value`
+  };
+  const std::vector<Case> cases = {
+      {"b = p <= 99 !",
+       "<stdin>:6:7: warning: 7004 comparison is always true (operator: <=, value: 99, "
+       "variable: p)\n"},
+      {"b = r <= 99 !", ""},
+      {"b = r < 100 !",
+       "<stdin>:6:7: warning: 7004 comparison is always true (operator: <, value: 100, "
+       "variable: r)\n"},
+      {"b = 0 > p !",
+       "<stdin>:6:7: warning: 7005 comparison is always false (operator: <, value: 0, "
+       "variable: p)\n"},
+      {"b = p >= 1 !", ""},
+      // Equality keeps the description check of the library's kind.
+      {"b = p == 100 !",
+       "<stdin>:6:10: error: 3040 不在值描述的数据范围内 (value: 100, variable: p)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, head + c.statement + "\n").out, c.expected);
+  }
+}
+
 TEST(LangtoolCheckCodes, UndeclaredNamesSuggestTheClosestDeclaredOne) {
   const std::string head =
       "[variables]\nspeed\tv_s\tint32\t\nspeeds\tv_t\tint32\t\n速度\tv_v\tint32\t\n"

@@ -71,6 +71,18 @@ TEST(LangtoolCommands, ValueAndFunctionDescriptions) {
        "  right inclusive: yes\n  item 1: 1\n  item 2: 2\n"
        "parameter 2 (int32):\n  kind: 255 (no restriction)\n"},
       {{"funcdes", "", ""}, 0, "no parameter descriptions\n"},
+      {{"funcdes", "int8,int64", "{1};[0, 9223372036854775808]"},
+       1,
+       "funcdes:1:1: error: 6001 数据超范围 (becomes: -9223372036854775808, rule: a decimal "
+       "number above 9223372036854775807 is read modulo 2^64, token: 9223372036854775808)\n"},
+      {{"funcdes", "int8,int32", "{1, 1};(1, 2)"},
+       0,
+       "funcdes:1:1: warning: 7012 enumeration lists a value twice (value: 1)\n"
+       "funcdes:1:1: warning: 7010 value description admits no value (description: (1, 2))\n"
+       "parameter 1 (int8):\n  kind: 0 (enumeration)\n  left inclusive: yes\n"
+       "  right inclusive: yes\n  item 1: 1\n  item 2: 1\n"
+       "parameter 2 (int32):\n  kind: 2 (range)\n  left inclusive: no\n"
+       "  right inclusive: no\n  item 1: 1\n  item 2: 2\n"},
       {{"funcdes", "int8,int8", "{1}"},
        1,
        "funcdes:1:1: error: 3038 参数值描述的个数与函数参数列表个数不一致 (值描述: {1})\n"},

@@ -208,7 +208,7 @@ int AnalyseValueDescription(const std::string& typeName, const std::string& text
   CValueDesObject description(1, 1, &logger);
   bool ok = false;
   try {
-    ok = CheckDescriptionNumbers(type, text, 1, 1, logger) && description.Analyze(type, text);
+    ok = AnalyseChecked(description, type, text, 1, 1, logger);
   } catch (const std::exception&) {
     out += "langtool valdes: the description is not UTF-8\n";
     return 1;
@@ -218,7 +218,6 @@ int AnalyseValueDescription(const std::string& typeName, const std::string& text
     return 1;
   }
   // Warnings of an accepted description come before what it holds.
-  LintDescription(type, description, 1, 1, logger);
   out += FormatReport("valdes", report, Format::Text);
   out += Describe(description, "");
   return 0;
@@ -243,15 +242,13 @@ int AnalyseFunctionDescription(const std::string& types, const std::string& text
   LanugageV4::CFuncDesObject description(1, 1, &logger);
   bool ok = false;
   try {
-    ok = description.Analyze(params, text);
+    ok = AnalyseChecked(description, params, text, 1, 1, logger);
   } catch (const std::exception&) {
     out += "langtool funcdes: the description is not UTF-8\n";
     return 1;
   }
-  if (!ok) {
-    out += FormatReport("funcdes", report, Format::Text);
-    return 1;
-  }
+  out += FormatReport("funcdes", report, Format::Text);
+  if (!ok) return 1;
   if (description.GetParamList().empty()) out += "no parameter descriptions\n";
   size_t index = 0;
   for (CValueDesObject* parameter : description.GetParamList()) {

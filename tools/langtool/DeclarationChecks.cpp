@@ -116,9 +116,7 @@ class DeclarationChecker {
       description = new CValueDesObject(row, cells[3].pos, &logger_);
       bool ok = false;
       try {
-        ok = CheckDescriptionNumbers(type, cells[3].text, row, cells[3].pos, logger_) &&
-             description->Analyze(type, cells[3].text);
-        if (ok) LintDescription(type, *description, row, cells[3].pos, logger_);
+        ok = AnalyseChecked(*description, type, cells[3].text, row, cells[3].pos, logger_);
       } catch (const std::exception&) {
         // Only malformed UTF-8 throws here, and lines are checked for it before.
         ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[3].pos, "值描述",
@@ -249,15 +247,9 @@ class DeclarationChecker {
     CFuncDesObject* description = nullptr;
     if (paramsOk && cells.size() == 5 && !cells[4].text.empty()) {
       description = new CFuncDesObject(row, cells[4].pos, &logger_);
-      bool ok = true;
+      bool ok = false;
       try {
-        const std::vector<std::string> pieces = CStringUtil::Split(cells[4].text, ";", -1);
-        for (size_t i = 0; i < pieces.size() && i < params.size(); ++i)
-          ok = CheckDescriptionNumbers(params[i], pieces[i], row, cells[4].pos, logger_) && ok;
-        ok = ok && description->Analyze(params, cells[4].text);
-        if (ok)
-          for (size_t i = 0; i < description->GetParamList().size() && i < params.size(); ++i)
-            LintDescription(params[i], *description->GetParamList()[i], row, cells[4].pos, logger_);
+        ok = AnalyseChecked(*description, params, cells[4].text, row, cells[4].pos, logger_);
       } catch (const std::exception&) {
         ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[4].pos, "值描述",
                     cells[4].text);

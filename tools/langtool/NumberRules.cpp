@@ -200,4 +200,25 @@ void LintDescription(DataType type, CValueDesObject& description, int32_t row, i
            {{"value", CutAtCharacter(numbers[i - 1].second, kMaxKeywordBytes)}});
 }
 
+bool AnalyseChecked(CValueDesObject& description, DataType type, const std::string& text,
+                    int32_t row, int32_t pos, CLanguageLogger& logger) {
+  if (!CheckDescriptionNumbers(type, text, row, pos, logger) || !description.Analyze(type, text))
+    return false;
+  LintDescription(type, description, row, pos, logger);
+  return true;
+}
+
+bool AnalyseChecked(CFuncDesObject& description, const std::vector<DataType>& params,
+                    const std::string& text, int32_t row, int32_t pos, CLanguageLogger& logger) {
+  bool clean = true;
+  const std::vector<std::string> pieces = CStringUtil::Split(text, ";", -1);
+  for (size_t i = 0; i < pieces.size() && i < params.size(); ++i)
+    clean = CheckDescriptionNumbers(params[i], pieces[i], row, pos, logger) && clean;
+  if (!clean || !description.Analyze(params, text)) return false;
+  const std::vector<CValueDesObject*>& list = description.GetParamList();
+  for (size_t i = 0; i < list.size() && i < params.size(); ++i)
+    LintDescription(params[i], *list[i], row, pos, logger);
+  return true;
+}
+
 }  // namespace langtool

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "BasicData.h"
+#include "FuncDesObject.h"
 #include "Log.h"
 #include "ValueDesObject.h"
 
@@ -53,5 +55,15 @@ bool CheckDescriptionNumbers(LanugageV4::DataType type, const std::string& descr
 // enumeration that lists a value twice.
 void LintDescription(LanugageV4::DataType type, LanugageV4::CValueDesObject& description,
                      int32_t row, int32_t pos, LanugageV4::CLanguageLogger& logger);
+
+// Analyses a value description as CValueDesObject::Analyze does, with the number checks
+// before and the warnings after; false when it was refused.
+bool AnalyseChecked(LanugageV4::CValueDesObject& description, LanugageV4::DataType type,
+                    const std::string& text, int32_t row, int32_t pos,
+                    LanugageV4::CLanguageLogger& logger);
+// The same for a function description, one value description per parameter.
+bool AnalyseChecked(LanugageV4::CFuncDesObject& description,
+                    const std::vector<LanugageV4::DataType>& params, const std::string& text,
+                    int32_t row, int32_t pos, LanugageV4::CLanguageLogger& logger);
 
 }  // namespace langtool

@@ -10,6 +10,7 @@
 
 #include "CommonMethod.h"
 #include "Frontend.h"
+#include "ToolCodes.h"
 #include "fuzz_input.h"
 
 namespace {
@@ -33,6 +34,12 @@ size_t CountLines(const std::string& text) {
   return lines;
 }
 
+// langtool's own codes carry their own messages; every other code is the library's.
+std::string ExpectedMessage(int32_t code) {
+  if (const char* own = langtool::ToolCodeMessage(code)) return own;
+  return LanugageV4::CCommonMethod::errorString(code);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -45,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const langtool::CheckReport report = langtool::CheckRules(text, options);
   int errors = 0;
   for (const langtool::Diagnostic& diagnostic : report.diagnostics) {
-    FUZZ_CHECK(!LanugageV4::CCommonMethod::errorString(diagnostic.code).empty());
-    FUZZ_CHECK(diagnostic.message == LanugageV4::CCommonMethod::errorString(diagnostic.code));
+    FUZZ_CHECK(diagnostic.message == ExpectedMessage(diagnostic.code));
+    FUZZ_CHECK(!diagnostic.message.empty());
     FUZZ_CHECK(diagnostic.row >= 1);
     errors += diagnostic.level == LanugageV4::CompileLogLevel::Error;
   }

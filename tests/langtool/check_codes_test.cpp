@@ -53,6 +53,9 @@ struct CodeCase {
   int row;
 };
 
+// langtool's own codes and 4502 are warnings, which leave the status 0.
+bool IsWarning(int code) { return code == 4502 || code >= 7000; }
+
 const std::vector<CodeCase>& Cases() {
   static const std::vector<CodeCase> cases = {
       // The file and its tables.
@@ -88,6 +91,16 @@ const std::vector<CodeCase>& Cases() {
       {"description of a bool", VariableRow("a\tv_a\tbool\t{1}"), 3043, 2},
       {"range the wrong way round", VariableRow("a\tv_a\tint32\t[5, 1]"), 3044, 2},
       {"blank inside an item", VariableRow("a\tv_a\tint8\t{1 2}"), 6002, 2},
+      {"bound read modulo 2^64", VariableRow("a\tv_a\tint64\t[0, 18446744073709551615]"), 6001, 2},
+      {"enumeration item read modulo 2^64", VariableRow("a\tv_a\tint8\t{18446744073709551615}"),
+       6001, 2},
+      {"negative int64 bound below -2^31", VariableRow("a\tv_a\tint64\t[-3000000000, 0]"), 6001, 2},
+      {"bounds reversed, equal in single precision",
+       VariableRow("a\tv_a\tint32\t[16777217, 16777216]"), 7011, 2},
+      {"open range without a whole number", VariableRow("a\tv_a\tint32\t(1, 2)"), 7010, 2},
+      {"half-open range of one point", VariableRow("a\tv_a\tfloat\t[1.5, 1.5)"), 7010, 2},
+      {"enumeration value twice", VariableRow("a\tv_a\tint8\t{1, 2, 1}"), 7012, 2},
+      {"two aliases of one value", VariableRow("a\tv_a\tint8\t{p = 1, q = 1}"), 7012, 2},
       {"alias equal to a variable name", VariableRow("a\tv_a\tint8\t{ok = 1}"), 3045, 2},
       // Constants.
       {"empty constant name", ConstantRow("\tint8\t1"), 3200, 4},
@@ -95,6 +108,9 @@ const std::vector<CodeCase>& Cases() {
       {"constant name equal to a variable", ConstantRow("ok\tint8\t1"), 3202, 4},
       {"empty constant value", ConstantRow("C\tint8\t"), 3210, 4},
       {"constant value outside the type", ConstantRow("C\tint8\t300"), 3211, 4},
+      {"hexadecimal constant outside the type", ConstantRow("C\tint8\t0x100"), 3211, 4},
+      {"constant read modulo 2^64", ConstantRow("C\tint64\t9223372036854775808"), 6001, 4},
+      {"negative int64 constant below -2^31", ConstantRow("C\tint64\t-3000000000"), 6001, 4},
       {"empty constant type", ConstantRow("C\t\t1"), 3220, 4},
       {"unknown constant type", ConstantRow("C\tword\t1"), 3221, 4},
       // Functions.
@@ -110,12 +126,22 @@ const std::vector<CodeCase>& Cases() {
       {"unknown result type", FunctionRow("g\tf_g\tint8\tnumber\t"), 3131, 4},
       {"too few parameter descriptions", FunctionRow("g\tf_g\tint8,int8\tint8\t{1, 2}"), 3038, 4},
       {"fault in a parameter description", FunctionRow("g\tf_g\tint8\tint8\t[9, 1]"), 3044, 4},
+      {"parameter bound read modulo 2^64",
+       FunctionRow("g\tf_g\tint8,int64\tint8\t{1};[0, 9223372036854775808]"), 6001, 4},
+      {"parameter range without a whole number", FunctionRow("g\tf_g\tint8\tint8\t(3, 4)"), 7010,
+       4},
       // Lexing and parsing.
       {"unmatched double quote", Statement("s = \"open !"), 3700, 16},
       {"lone ampersand", Statement("b = b & b !"), 6003, 16},
       {"control byte", Statement("x = 1 \x01 !"), 6003, 16},
       {"word that is no name and no literal", Statement("x = 3km !"), 6003, 16},
       {"integer beyond 64 bits", Statement("big = 99999999999999999999 !"), 6001, 16},
+      {"decimal read modulo 2^64", Statement("big = 9223372036854775808 !"), 6001, 16},
+      {"all 64 bits in decimal", Statement("big = 18446744073709551615 !"), 6001, 16},
+      {"hexadecimal beyond 64 bits", Statement("big = 0x1FFFFFFFFFFFFFFFF !"), 6001, 16},
+      {"hexadecimal with the top bit set", Statement("big = 0x8000000000000000 !"), 6001, 16},
+      {"hexadecimal read as -1", Statement("big = 0xFFFFFFFFFFFFFFFF !"), 6001, 16},
+      {"negative literal below -2^31", Statement("big = -2147483649 !"), 6001, 16},
       {"no terminator", Statement("x = 1"), 3800, 16},
       {"unclosed parenthesis", Statement("x = (1 + 2 !"), 3801, 16},
       {"two operands in a row", Statement("x = 1 2 !"), 3801, 16},
@@ -123,6 +149,9 @@ const std::vector<CodeCase>& Cases() {
       {"comma outside a call", Statement("x = 1 , 2 !"), 3801, 16},
       {"literal left of =", Statement("1 = x !"), 3802, 16},
       {"expression left of =", Statement("x + 1 = x !"), 3802, 16},
+      {"parenthesised name left of =", Statement("(x) = 1 !"), 3802, 16},
+      {"colon without a condition", Statement("x = 1 : y = 0 !"), 3801, 16},
+      {"second colon of one condition", Statement("b ? x = 1 : x = 2 : x = 3 !"), 3801, 16},
       // Checking.
       {"undeclared name", Statement("x = nothing !"), 4100, 16},
       {"undeclared function", Statement("x = twice(1) !"), 4100, 16},
@@ -140,8 +169,22 @@ const std::vector<CodeCase>& Cases() {
       {"int64 into double", Statement("d = big !"), 4502, 16},
       {"literal outside a range", Statement("x = 101 !"), 3040, 16},
       {"literal outside an enumeration", Statement("m = 5 !"), 3040, 16},
-      {"comparison outside a range", Statement("b = 200 > x !"), 3040, 16},
+      {"equality outside a range", Statement("b = x == 200 !"), 3040, 16},
       {"argument outside a parameter range", Statement("x = pct(101) !"), 3040, 16},
+      // langtool's own warnings.
+      {"assignment as a condition", Statement("x = 1 ? y = 0 !"), 7001, 16},
+      {"number as a condition", Statement("x ? y = 0 !"), 7002, 16},
+      {"string as a condition", Statement("s ? y = 0 !"), 7002, 16},
+      {"arithmetic without effect", Statement("x + 1 !"), 7003, 16},
+      {"comparison without effect", Statement("x == 1 @ y = 0 @ x < 5 !"), 7003, 16},
+      {"comparison true over a closed range", Statement("b = x <= 100 !"), 7004, 16},
+      {"literal on the left", Statement("b = 200 > x !"), 7004, 16},
+      {"alias over its enumeration", Statement("b = m >= low !"), 7004, 16},
+      {"comparison false over a range", Statement("b = x > 100 !"), 7005, 16},
+      {"comparison false over an enumeration", Statement("b = y > 1 !"), 7005, 16},
+      {"unused variable", Statement("x = 1 !"), 7006, 3},
+      {"unused constant", Statement("x = 1 !"), 7006, 11},
+      {"unused function", Statement("x = add(1, 2) !"), 7006, 14},
   };
   return cases;
 }
@@ -161,7 +204,7 @@ TEST(LangtoolCheckCodes, EachCodeIsReportedOnTheFaultyRow) {
     const auto outcome = RunTool({"check", "-"}, c.file);
     EXPECT_TRUE(Reports(outcome.out, c.code, c.row)) << outcome.out << outcome.err;
     // Warnings alone leave the status 0.
-    EXPECT_EQ(outcome.status, c.code == 4502 ? 0 : 1) << outcome.out;
+    EXPECT_EQ(outcome.status, IsWarning(c.code) ? 0 : 1) << outcome.out;
   }
 }
 
@@ -195,7 +238,10 @@ TEST(LangtoolCheckCodes, CleanStatementsReportNothing) {
       "d = f * 2.5 / x !\n"
       "s = \"text with ! and ; inside\" !\n"
       "x = -5 + +3 - x !\n"
-      "f = 1.5 @ x = pct(100) !\n";
+      "f = 1.5 @ x = pct(100) !\n"
+      // The 64-bit limits as the library reads them, and a comparison that can go both ways.
+      "big = 9223372036854775807 + 0x7FFFFFFFFFFFFFFF + -2147483648 !\n"
+      "x < 100 ? x = x + 1 : x = 0 !\n";
   const auto outcome = RunTool({"check", "-"}, Statement(clean));
   EXPECT_EQ(outcome.status, 0) << outcome.out;
   EXPECT_EQ(outcome.out, "");
@@ -214,18 +260,125 @@ TEST(LangtoolCheckCodes, AllFaultsOfAFileAreReported) {
 // The exact printed forms of one diagnostic.
 TEST(LangtoolCheckCodes, PrintedForms) {
   const std::string file = Statement("x = y + s !");
-  EXPECT_EQ(RunTool({"check", "-"}, file).out,
+  EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, file).out,
             "<stdin>:16:7: error: 4201 算术运算符左右的数据无法进行运算 "
             "(left: int8, operator: +, right: string)\n");
-  EXPECT_EQ(RunTool({"check", "--format", "json", "-"}, file).out,
+  EXPECT_EQ(RunTool({"check", "--format", "json", "--no-unused", "-"}, file).out,
             "{\"file\":\"<stdin>\",\"row\":16,\"pos\":7,\"level\":\"error\","
             "\"module\":\"SemanticAnalyzer\",\"code\":4201,"
             "\"message\":\"算术运算符左右的数据无法进行运算\","
             "\"keywords\":{\"left\":\"int8\",\"operator\":\"+\",\"right\":\"string\"},"
             "\"library\":{\"left\":\"int8\",\"operator\":\"+\",\"right\":\"string\"}}\n");
-  EXPECT_EQ(RunTool({"check", "-"}, Statement("f = x !")).out,
+  EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, Statement("f = x !")).out,
             "<stdin>:16:3: warning: 4502 赋值运算数据丢失 "
             "(left: float, right: int32, variable: f)\n");
+}
+
+// A literal the library reads as another value, or refuses by its sign rule, is named
+// with the rule and with what it becomes or how to write it instead.
+TEST(LangtoolCheckCodes, NumbersNameTheLibrarysRule) {
+  EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, Statement("big = 18446744073709551615 !")).out,
+            "<stdin>:16:7: error: 6001 数据超范围 (becomes: -1, rule: a decimal number above "
+            "9223372036854775807 is read modulo 2^64, token: 18446744073709551615)\n");
+  EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, Statement("big = -2147483649 !")).out,
+            "<stdin>:16:7: error: 6001 数据超范围 (rule: 64-bit numbers are read without a sign, "
+            "so a negative number below -2147483648 is refused, token: -2147483649, "
+            "write: (0 - 2147483649))\n");
+  // What the keyword says to write is accepted.
+  EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, Statement("big = (0 - 2147483649) !")).out, "");
+  // A hexadecimal constant is read as in a statement: 0x10 is an int8, so fits an int16
+  // and a float.
+  const auto hex =
+      RunTool({"check", "--no-unused", "-"},
+              ConstantRow("C\tint16\t0x10\nD\tfloat\t0x7F\nE\tint64\t0x7FFFFFFFFFFFFFFF"));
+  EXPECT_EQ(hex.status, 0);
+  EXPECT_EQ(hex.out, "");
+}
+
+// Over an integer range only whole numbers count; over a float range every number does.
+TEST(LangtoolCheckCodes, ComparisonsOverARange) {
+  const std::string head =
+      "[variables]\np\tv_p\tint32\t[0, 100)\nr\tv_r\tfloat\t[0, 100)\nb\tv_b\tbool\t\n"
+      "[statements]\n";
+  struct Case {
+    const char* statement;
+    const char* expected;  // the output; the keywords read `variable operator value`
+  };
+  const std::vector<Case> cases = {
+      {"b = p <= 99 !",
+       "<stdin>:6:7: warning: 7004 comparison is always true (operator: <=, value: 99, "
+       "variable: p)\n"},
+      {"b = r <= 99 !", ""},
+      {"b = r < 100 !",
+       "<stdin>:6:7: warning: 7004 comparison is always true (operator: <, value: 100, "
+       "variable: r)\n"},
+      {"b = 0 > p !",
+       "<stdin>:6:7: warning: 7005 comparison is always false (operator: <, value: 0, "
+       "variable: p)\n"},
+      {"b = p >= 1 !", ""},
+      // Equality keeps the description check of the library's kind.
+      {"b = p == 100 !",
+       "<stdin>:6:10: error: 3040 不在值描述的数据范围内 (value: 100, variable: p)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, head + c.statement + "\n").out, c.expected);
+  }
+}
+
+TEST(LangtoolCheckCodes, UndeclaredNamesSuggestTheClosestDeclaredOne) {
+  const std::string head =
+      "[variables]\nspeed\tv_s\tint32\t\nspeeds\tv_t\tint32\t\n速度\tv_v\tint32\t\n"
+      "mode\tv_m\tint8\t{idle = 0, drive = 1}\n[functions]\nclamp\tf_c\tint32\tint32\t\n"
+      "[statements]\n";
+  struct Case {
+    const char* statement;
+    const char* suggestion;  // null: none
+  };
+  const std::vector<Case> cases = {
+      {"speed = sped !", "speed"},      // one letter left out
+      {"speed = sepeds !", "speeds"},   // two neighbours swapped
+      {"speed = Speed !", "speed"},     // case differs
+      {"speed = 速渡 !", "速度"},       // one character, three bytes
+      {"mode = drve !", "drive"},       // an alias
+      {"speed = clap(1) !", "clamp"},   // a function
+      {"speed = clamp !", nullptr},     // a function is no name: the table has none near
+      {"speed = velocity !", nullptr},  // nothing near
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const auto outcome = RunTool({"check", "--no-unused", "-"}, head + c.statement + "\n");
+    ASSERT_EQ(Lines(outcome.out).size(), 1u) << outcome.out;
+    EXPECT_NE(outcome.out.find(": error: 4100 "), std::string::npos) << outcome.out;
+    if (c.suggestion == nullptr)
+      EXPECT_EQ(outcome.out.find("did you mean"), std::string::npos) << outcome.out;
+    else
+      EXPECT_NE(outcome.out.find(std::string("did you mean: ") + c.suggestion + ","),
+                std::string::npos)
+          << outcome.out;
+  }
+}
+
+TEST(LangtoolCheckCodes, UnusedDeclarations) {
+  const std::string file =
+      "[variables]\nused\tv_u\tint8\t\nidle\tv_i\tint8\t\n[constants]\nK\tint8\t1\n"
+      "[functions]\ng\tf_g\tint8\tint8\t\ng\tf_h\tstring\tint8\t\n[statements]\n";
+  const auto outcome = RunTool({"check", "-"}, file + "used = g(1) !\n");
+  EXPECT_EQ(outcome.status, 0);
+  // The overload of g that no call binds to is unused too.
+  EXPECT_EQ(outcome.out,
+            "<stdin>:3:1: warning: 7006 declared but never used (kind: variable, name: idle)\n"
+            "<stdin>:5:1: warning: 7006 declared but never used (kind: constant, name: K)\n"
+            "<stdin>:8:1: warning: 7006 declared but never used (kind: function, name: g)\n");
+  EXPECT_EQ(RunTool({"check", "--no-unused", "-"}, file + "used = g(1) !\n").out, "");
+  // A statement that cannot be parsed hides which names it uses: nothing is called unused.
+  const auto broken = RunTool({"check", "-"}, file + "used = g(1) !\nidle = (K !\n");
+  EXPECT_EQ(Lines(broken.out).size(), 1u) << broken.out;
+  EXPECT_NE(broken.out.find(": error: 3801 "), std::string::npos) << broken.out;
+  // A faulty statement that parses still uses its names.
+  const auto typed = RunTool({"check", "-"}, file + "used = g(1) !\nidle = K + \"a\" !\n");
+  EXPECT_EQ(typed.out.find("name: idle"), std::string::npos) << typed.out;
+  EXPECT_EQ(typed.out.find("name: K"), std::string::npos) << typed.out;
 }
 
 // Keyword values that hold quotes, backslashes or control bytes stay one valid line.

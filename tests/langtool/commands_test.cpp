@@ -8,6 +8,7 @@
 
 #include "CommonMethod.h"
 #include "Frontend.h"
+#include "ToolCodes.h"
 #include "run_tool.h"
 
 namespace {
@@ -52,12 +53,36 @@ TEST(LangtoolCommands, ValueAndFunctionDescriptions) {
       {{"valdes", "bool", "{1}"},
        1,
        "valdes:1:1: error: 3043 值描述的数据类型,不支持字符串或布尔类型 (description: {1})\n"},
+      // The checker's reading of numbers and its warnings hold for the command too.
+      {{"valdes", "int64", "[-3000000000, 0]"},
+       1,
+       "valdes:1:1: error: 6001 数据超范围 (rule: 64-bit numbers are read without a sign, so a "
+       "negative number below -2147483648 is refused, token: -3000000000, "
+       "write: (0 - 3000000000) in a statement)\n"},
+      {{"valdes", "int32", "[16777217, 16777216]"},
+       0,
+       "valdes:1:1: warning: 7011 range bounds are the wrong way round "
+       "(high: 16777216, low: 16777217)\n"
+       "kind: 2 (range)\nleft inclusive: yes\nright inclusive: yes\n"
+       "item 1: 16777217\nitem 2: 16777216\n"},
       {{"funcdes", "int32,int32", "{1, 2};"},
        0,
        "parameter 1 (int32):\n  kind: 0 (enumeration)\n  left inclusive: yes\n"
        "  right inclusive: yes\n  item 1: 1\n  item 2: 2\n"
        "parameter 2 (int32):\n  kind: 255 (no restriction)\n"},
       {{"funcdes", "", ""}, 0, "no parameter descriptions\n"},
+      {{"funcdes", "int8,int64", "{1};[0, 9223372036854775808]"},
+       1,
+       "funcdes:1:1: error: 6001 数据超范围 (becomes: -9223372036854775808, rule: a decimal "
+       "number above 9223372036854775807 is read modulo 2^64, token: 9223372036854775808)\n"},
+      {{"funcdes", "int8,int32", "{1, 1};(1, 2)"},
+       0,
+       "funcdes:1:1: warning: 7012 enumeration lists a value twice (value: 1)\n"
+       "funcdes:1:1: warning: 7010 value description admits no value (description: (1, 2))\n"
+       "parameter 1 (int8):\n  kind: 0 (enumeration)\n  left inclusive: yes\n"
+       "  right inclusive: yes\n  item 1: 1\n  item 2: 1\n"
+       "parameter 2 (int32):\n  kind: 2 (range)\n  left inclusive: no\n"
+       "  right inclusive: no\n  item 1: 1\n  item 2: 2\n"},
       {{"funcdes", "int8,int8", "{1}"},
        1,
        "funcdes:1:1: error: 3038 参数值描述的个数与函数参数列表个数不一致 (description: {1})\n"},
@@ -130,22 +155,25 @@ TEST(LangtoolCommands, Errors) {
   const auto all = RunTool({"errors"});
   EXPECT_EQ(all.status, 0);
   const auto lines = Lines(all.out);
-  EXPECT_EQ(lines.size(), 100u);
+  EXPECT_EQ(lines.size(), 109u);
   EXPECT_EQ(lines.front(), "3000 变量名为空");
-  EXPECT_EQ(lines.back(), "6003 未识别的token类型");
+  EXPECT_EQ(lines[99], "6003 未识别的token类型");
+  EXPECT_EQ(lines.back(), "7012 enumeration lists a value twice");
   // The table keeps 3127 after 3136; the listing is in code order all the same, and each
-  // line carries the message the library gives its code.
+  // line carries the message the library gives its code, then langtool's own codes.
   int32_t previous = 0;
   for (const std::string& line : lines) {
     const size_t space = line.find(' ');
     ASSERT_NE(space, std::string::npos) << line;
     const int32_t code = std::stoi(line.substr(0, space));
     EXPECT_LT(previous, code) << line;
-    EXPECT_EQ(line.substr(space + 1), LanugageV4::CCommonMethod::errorString(code)) << line;
+    EXPECT_EQ(line.substr(space + 1), code < 7000 ? LanugageV4::CCommonMethod::errorString(code)
+                                                  : std::string(langtool::ToolCodeMessage(code)))
+        << line;
     previous = code;
   }
-  EXPECT_EQ(RunTool({"errors", "3700", "3003"}).out,
-            "3700 找不到匹配的双引号\n3003 (no such code)\n");
+  EXPECT_EQ(RunTool({"errors", "3700", "3003", "7004"}).out,
+            "3700 找不到匹配的双引号\n3003 (no such code)\n7004 comparison is always true\n");
   EXPECT_EQ(RunTool({"errors", "3700", "3003"}).status, 1);
   EXPECT_EQ(RunTool({"errors", "x1"}).status, 2);
 }

@@ -242,7 +242,7 @@ TEST(LangtoolFiles, JsonKeywordsAreEnglish) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
-    const auto outcome = RunTool({"check", "--format", "json", "-"},
+    const auto outcome = RunTool({"check", "--no-unused", "--format", "json", "-"},
                                  "[variables]\na\tv_a\tint8\t" + c.description +
                                      "\nok\tv_ok\tint8\t\n[statements]\nok = 1 !\n");
     ASSERT_EQ(Lines(outcome.out).size(), 1u) << outcome.out;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DeclarationChecks.h"
+#include "ErrorCodes.h"
 #include "Explain.h"
 #include "Frontend.h"
 #include "Log.h"
@@ -15,6 +16,7 @@
 #include "StatementChecks.h"
 #include "SymbolTable.h"
 #include "TextHelpers.h"
+#include "ToolCodes.h"
 
 namespace langtool {
 
@@ -62,6 +64,13 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::s
   if (passes.explainer != nullptr) passes.report.explanations.push_back(std::move(explanation));
 }
 
+bool HidesUses(const Diagnostic& diagnostic) {
+  return diagnostic.level == CompileLogLevel::Error &&
+         (diagnostic.module == CompileModule::Lexer || diagnostic.module == CompileModule::Parser ||
+          diagnostic.code == ErrorCode::kStatementExceedsLengthLimit ||
+          diagnostic.code == ErrorCode::kTxtFileMalformed);
+}
+
 void SortDiagnostics(CheckReport& report) {
   std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
                    [](const Diagnostic& a, const Diagnostic& b) {
@@ -79,7 +88,9 @@ void CollectRecord(const std::string&, const LanugageV4::CCompileLogInfo* record
   diagnostic.level = record->GetLevel();
   diagnostic.module = record->GetModule();
   diagnostic.code = record->GetCode();
-  diagnostic.message = record->GetMessageInfo();
+  // The library's table has no message for langtool's own codes.
+  const char* toolMessage = ToolCodeMessage(diagnostic.code);
+  diagnostic.message = toolMessage != nullptr ? toolMessage : record->GetMessageInfo();
   diagnostic.keywords = record->GetKeywords();
   if (diagnostic.level == LanugageV4::CompileLogLevel::Error) ++report->errors;
   if (diagnostic.level == LanugageV4::CompileLogLevel::Warning) ++report->warnings;
@@ -106,6 +117,11 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options,
                                  options.explain ? &explainer : nullptr};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
+    // A statement that was refused unread, or could not be lexed or parsed, uses names
+    // that are not known: warning of unused declarations then would mislead.
+    if (options.unused && std::none_of(report.diagnostics.begin(), report.diagnostics.end(),
+                                       [](const Diagnostic& d) { return HidesUses(d); }))
+      ReportUnused(symbols, logger);
     inspect(symbols);
   }
   SortDiagnostics(report);

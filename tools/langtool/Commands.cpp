@@ -13,8 +13,10 @@
 #include "Frontend.h"
 #include "FuncDesObject.h"
 #include "Log.h"
+#include "NumberRules.h"
 #include "StringUtil.h"
 #include "TextHelpers.h"
+#include "ToolCodes.h"
 #include "ValueDesObject.h"
 #include "Version.h"
 
@@ -206,7 +208,7 @@ int AnalyseValueDescription(const std::string& typeName, const std::string& text
   CValueDesObject description(1, 1, &logger);
   bool ok = false;
   try {
-    ok = description.Analyze(type, text);
+    ok = AnalyseChecked(description, type, text, 1, 1, logger);
   } catch (const std::exception&) {
     out += "langtool valdes: the description is not UTF-8\n";
     return 1;
@@ -215,6 +217,8 @@ int AnalyseValueDescription(const std::string& typeName, const std::string& text
     out += FormatReport("valdes", report, Format::Text);
     return 1;
   }
+  // Warnings of an accepted description come before what it holds.
+  out += FormatReport("valdes", report, Format::Text);
   out += Describe(description, "");
   return 0;
 }
@@ -238,15 +242,13 @@ int AnalyseFunctionDescription(const std::string& types, const std::string& text
   LanugageV4::CFuncDesObject description(1, 1, &logger);
   bool ok = false;
   try {
-    ok = description.Analyze(params, text);
+    ok = AnalyseChecked(description, params, text, 1, 1, logger);
   } catch (const std::exception&) {
     out += "langtool funcdes: the description is not UTF-8\n";
     return 1;
   }
-  if (!ok) {
-    out += FormatReport("funcdes", report, Format::Text);
-    return 1;
-  }
+  out += FormatReport("funcdes", report, Format::Text);
+  if (!ok) return 1;
   if (description.GetParamList().empty()) out += "no parameter descriptions\n";
   size_t index = 0;
   for (CValueDesObject* parameter : description.GetParamList()) {
@@ -269,6 +271,9 @@ int ListErrors(const std::vector<std::string>& codes, std::string& out) {
       out += entry.message;
       out += "\n";
     }
+    // langtool's own codes lie above the library's.
+    for (const ToolCodeEntry& entry : kToolCodes)
+      out += std::to_string(entry.code) + " " + entry.message + "\n";
     return 0;
   }
   std::vector<int32_t> numbers;
@@ -282,7 +287,8 @@ int ListErrors(const std::vector<std::string>& codes, std::string& out) {
   }
   int status = 0;
   for (int32_t code : numbers) {
-    const std::string message = CCommonMethod::errorString(code);
+    const char* own = ToolCodeMessage(code);
+    const std::string message = own != nullptr ? own : CCommonMethod::errorString(code);
     if (message.empty()) {
       out += std::to_string(code) + " (no such code)\n";
       status = 1;

@@ -12,8 +12,10 @@
 #include "Frontend.h"
 #include "FuncDesObject.h"
 #include "LanguageObject.h"
+#include "NumberRules.h"
 #include "StringUtil.h"
 #include "TextHelpers.h"
+#include "ToolCodes.h"
 #include "ValueDesObject.h"
 
 namespace langtool {
@@ -114,7 +116,7 @@ class DeclarationChecker {
       description = new CValueDesObject(row, cells[3].pos, &logger_);
       bool ok = false;
       try {
-        ok = description->Analyze(type, cells[3].text);
+        ok = AnalyseChecked(*description, type, cells[3].text, row, cells[3].pos, logger_);
       } catch (const std::exception&) {
         // Only malformed UTF-8 throws here, and lines are checked for it before.
         ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[3].pos, "值描述",
@@ -159,7 +161,23 @@ class DeclarationChecker {
       valueOk = false;
     } else if (type != DataType::Unknow) {
       std::string value = cells[2].text;
-      if (!CCommonMethod::isDataRange(type, value)) {
+      const NumberReading reading = ReadNumber(value);
+      const bool integerType = type >= DataType::Int8 && type <= DataType::Int64;
+      if (integerType && reading.verdict != NumberVerdict::Kept &&
+          (reading.verdict != NumberVerdict::Unsigned64 || type == DataType::Int64)) {
+        ReportNumber(logger_, CompileModule::LanguageData, row, cells[2].pos, value, reading,
+                     false);
+        valueOk = false;
+      } else if (CStringUtil::IsOXNumber(value) && type >= DataType::Int8 &&
+                 type <= DataType::Double) {
+        // A hexadecimal value is read as a statement reads it: its narrowest type must fit.
+        DataType literal = DataType::Unknow;
+        delete CCommonMethod::ConvertToConstValue(value, &literal);
+        if (literal == DataType::Unknow || literal > type) {
+          ReportError(ErrorCode::kConstantValueMismatchesType, row, cells[2].pos, "value", value);
+          valueOk = false;
+        }
+      } else if (!CCommonMethod::isDataRange(type, value)) {
         ReportError(ErrorCode::kConstantValueMismatchesType, row, cells[2].pos, "value",
                     cells[2].text);
         valueOk = false;
@@ -231,7 +249,7 @@ class DeclarationChecker {
       description = new CFuncDesObject(row, cells[4].pos, &logger_);
       bool ok = false;
       try {
-        ok = description->Analyze(params, cells[4].text);
+        ok = AnalyseChecked(*description, params, cells[4].text, row, cells[4].pos, logger_);
       } catch (const std::exception&) {
         ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[4].pos, "值描述",
                     cells[4].text);
@@ -257,6 +275,21 @@ class DeclarationChecker {
 };
 
 }  // namespace
+
+void ReportUnused(const SymbolTable& symbols, CLanguageLogger& logger) {
+  auto warn = [&](const std::string& name, const char* kind, const SourcePlace& place) {
+    logger.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                  ToolCode::kDeclarationUnused, place.row, place.pos,
+                  {{"name", CutAtCharacter(name, kMaxKeywordBytes)}, {"kind", kind}});
+  };
+  // A faulty declaration was reported already; that it is unused adds nothing.
+  for (const auto& [name, symbol] : symbols.Names())
+    if (symbol.uses.empty() && !symbol.broken)
+      warn(name, symbol.isConstant ? "constant" : "variable", symbol.declared);
+  for (const auto& [name, overloads] : symbols.Overloads())
+    for (const Overload& overload : overloads)
+      if (overload.uses.empty()) warn(name, "function", overload.declared);
+}
 
 void CheckDeclarations(const RuleFile& file, SymbolTable& symbols, CLanguageLogger& logger) {
   DeclarationChecker checker(symbols, logger);

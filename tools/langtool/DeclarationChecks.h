@@ -15,4 +15,8 @@ namespace langtool {
 void CheckDeclarations(const RuleFile& file, SymbolTable& symbols,
                        LanugageV4::CLanguageLogger& logger);
 
+// Warns of each declared variable, constant and function overload that no statement
+// uses. Reported in no particular order: the report is sorted by place afterwards.
+void ReportUnused(const SymbolTable& symbols, LanugageV4::CLanguageLogger& logger);
+
 }  // namespace langtool

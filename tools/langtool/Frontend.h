@@ -72,6 +72,7 @@ struct CheckReport {
 
 struct CheckOptions {
   bool explain = false;
+  bool unused = true;  // warn of declarations that no statement uses
 };
 
 // Checks the text of a rule file. Never throws for any input.

@@ -9,6 +9,7 @@
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
 #include "Frontend.h"
+#include "NumberRules.h"
 #include "StringUtil.h"
 #include "TextHelpers.h"
 #include "Token.h"
@@ -126,6 +127,11 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
     if (CStringUtil::IsBoolean(word) || word == "null") {
       kind = Lexeme::Kind::Literal;
     } else if (IsDigit(word[0]) || signedNumber) {
+      const NumberReading reading = ReadNumber(word);
+      if (reading.verdict != NumberVerdict::Kept) {
+        ReportNumber(logger, CompileModule::Lexer, row, pos, word, reading, true);
+        return false;
+      }
       DataType type = DataType::Unknow;
       std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(word, &type));
       if (type == DataType::Unknow) {
@@ -169,6 +175,12 @@ CSyntaxTreeNode* Leaf(const Lexeme& lexeme, int32_t row) {
 
 CSyntaxTreeNode* Bracket(const Lexeme& lexeme, int32_t row) {
   return new CSyntaxTreeNode(new CToken(lexeme.text, lexeme.pos, row, row));
+}
+
+// A `?` node: the condition and the true result.
+bool IsCondition(CSyntaxTreeNode* node) {
+  return node->GetToken()->GetTokenType() == TokenTypeE::Unset &&
+         node->GetToken()->GetTokenValue() == "?" && node->GetChilds().size() == 2;
 }
 
 bool Is(const Lexeme& lexeme, const char* spelling) {
@@ -262,7 +274,7 @@ class Parser {
         if (k + 1 < n) return Fail(lexemes_[k + 1]);
         CSyntaxTreeNode* root = operands_.back();
         operands_.pop_back();
-        if (badAssignment_) {
+        if (faulty_) {
           delete root;
           return nullptr;
         }
@@ -299,11 +311,21 @@ class Parser {
       node->Add(left);
       node->Add(right);
       operands_.push_back(node);
-      if (op.text == "=" && left->GetToken()->GetTokenType() != TokenTypeE::Identifier) {
+      // A parenthesised name is no name to assign to: the library's parser takes only a
+      // bare one.
+      if (op.text == "=" && (left->GetToken()->GetTokenType() != TokenTypeE::Identifier ||
+                             !left->GetBrackets().empty())) {
         std::string shown = left->GetToken()->GetTokenValue();
         Report(logger_, CompileModule::Parser, ErrorCode::kAssignmentLeftNotIdentifier, row_,
                op.pos, "operand", shown);
-        badAssignment_ = true;
+        faulty_ = true;
+      }
+      // `?` and `:` share a priority and bind from the left, so the false result's `:`
+      // stands right above its `?`; anything else is a `:` without a condition.
+      if (op.text == ":" && !IsCondition(left)) {
+        Report(logger_, CompileModule::Parser, ErrorCode::kSyntaxErrorNear, row_, op.pos, "token",
+               op.text);
+        faulty_ = true;
       }
     }
   }
@@ -313,7 +335,7 @@ class Parser {
   CLanguageLogger& logger_;
   std::vector<CSyntaxTreeNode*> operands_;
   std::vector<Frame> frames_;
-  bool badAssignment_ = false;
+  bool faulty_ = false;  // a fault was reported while the tree was built
 };
 
 }  // namespace

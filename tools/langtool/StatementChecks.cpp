@@ -12,6 +12,7 @@
 #include "Operator.h"
 #include "TextHelpers.h"
 #include "Token.h"
+#include "ToolCodes.h"
 
 namespace langtool {
 
@@ -22,6 +23,8 @@ namespace {
 using KeyMap = std::map<std::string, std::string>;
 
 std::string Cut(const std::string& text) { return CutAtCharacter(text, kMaxKeywordBytes); }
+
+constexpr size_t kMaxSuggestionWork = 10'000'000;
 
 CSyntaxTreeNode* SiblingOf(CSyntaxTreeNode* node) {
   CSyntaxTreeNode* parent = node->GetParent();
@@ -40,6 +43,8 @@ struct StatementChecker::Info {
   const std::string* variableName = nullptr;
   bool literal = false;
   const std::string* literalText = nullptr;
+  bool effect = false;            // holds an assignment, a call or a condition
+  const CToken* first = nullptr;  // the leftmost token
 };
 
 StatementChecker::StatementChecker(SymbolTable& symbols, CLanguageLogger& logger)
@@ -72,9 +77,41 @@ void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
         break;
     }
     node->SetReturnType(info.type);
+    TrackEffect(token, below, children, info);
     stack.resize(stack.size() - children);
     stack.push_back(info);
   }
+  CheckEffect(stack.back());
+}
+
+// Each action of a statement (the statement, each side of `;` and `@`, each result of
+// `?` and `:`) should do something: assign, call, or decide between actions.
+void StatementChecker::TrackEffect(const CToken* token, const Info* children, size_t count,
+                                   Info& info) {
+  info.first = token;
+  for (size_t i = 0; i < count; ++i) {
+    if (children[i].first->GetPos() < info.first->GetPos()) info.first = children[i].first;
+    info.effect = info.effect || children[i].effect;
+  }
+  if (token->GetTokenType() == TokenTypeE::Function) info.effect = true;
+  if (token->GetTokenType() != TokenTypeE::Unset || count != 2) return;
+  const std::string& op = token->GetTokenValue();
+  if (op == "=") info.effect = true;
+  if (op == ";" || op == "@") {
+    CheckEffect(children[0]);
+    CheckEffect(children[1]);
+    info.effect = true;
+  } else if (op == "?" || op == ":") {
+    CheckEffect(children[1]);
+    info.effect = true;
+  }
+}
+
+void StatementChecker::CheckEffect(const Info& action) {
+  if (action.effect || action.poisoned || action.first == nullptr) return;
+  logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                 ToolCode::kStatementWithoutEffect, action.first->GetRowNo(),
+                 action.first->GetPos(), {});
 }
 
 // The variable a name leaf stands for, or null.
@@ -120,11 +157,65 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
     info.literalText = aliasValue;
     return info;
   }
-  logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
-                 ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(),
-                 {{"name", Cut(name)}});
+  ReportUndeclared(token, false);
   info.poisoned = true;
   return info;
+}
+
+void StatementChecker::ReportUndeclared(const CToken* token, bool function) {
+  const std::string& name = token->GetTokenValue();
+  KeyMap keywords{{"name", Cut(name)}};
+  // A misspelt name tends to recur; each is looked up among the declarations once, and
+  // only while the look-ups have compared fewer than kMaxSuggestionWork pairs of names, so
+  // a file of many distinct misspellings costs no more than a few tenths of a second.
+  auto& known = suggestions_[function ? 1 : 0];
+  auto found = known.find(name);
+  if (found == known.end()) {
+    const size_t candidates = function ? symbols_.Overloads().size()
+                                       : symbols_.Names().size() + symbols_.Aliases().size();
+    std::string closest;
+    if (suggestionWork_ < kMaxSuggestionWork) {
+      suggestionWork_ += candidates;
+      closest = symbols_.ClosestName(name, function);
+    }
+    found = known.emplace(name, std::move(closest)).first;
+  }
+  const std::string& closest = found->second;
+  if (!closest.empty()) keywords["did you mean"] = Cut(closest);
+  logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                 ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(), keywords);
+}
+
+// Comparing a variable with a literal that its whole description lies on one side of
+// decides nothing; the library takes such a comparison as it is.
+void StatementChecker::CheckAlways(const Info& variable, const Info& literal, const std::string& op,
+                                   const CToken* at) {
+  if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
+  const DataType type = variable.variable->type;
+  const int always = variable.variable->admitted.Always(
+      op, *literal.literalText, type >= DataType::Int8 && type <= DataType::Int64);
+  if (always < 0) return;
+  logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                 always == 1 ? ToolCode::kComparisonAlwaysTrue : ToolCode::kComparisonAlwaysFalse,
+                 at->GetRowNo(), at->GetPos(),
+                 {{"variable", Cut(*variable.variableName)},
+                  {"operator", op},
+                  {"value", Cut(*literal.literalText)}});
+}
+
+void StatementChecker::CheckCondition(CSyntaxTreeNode* condition, const Info& info) {
+  if (info.poisoned) return;
+  const CToken* token = condition->GetToken();
+  if (token->GetTokenType() == TokenTypeE::Unset && token->GetTokenValue() == "=") {
+    logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                   ToolCode::kAssignmentInCondition, token->GetRowNo(), token->GetPos(),
+                   {{"operator", "="}, {"write", "=="}});
+    return;
+  }
+  if (info.type == DataType::Bool || info.type == DataType::Unknow) return;
+  logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                 ToolCode::kConditionNotBool, token->GetRowNo(), token->GetPos(),
+                 {{"type", CCommonMethod::dataTypeToString(info.type)}});
 }
 
 void StatementChecker::CheckAdmitted(const Info& variable, const Info& literal,
@@ -149,9 +240,7 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   if (info.poisoned) return info;
   std::vector<Overload>* overloads = symbols_.FindOverloads(name);
   if (overloads == nullptr) {
-    logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
-                   ErrorCode::kUndeclaredIdentifier, token->GetRowNo(), token->GetPos(),
-                   {{"name", Cut(name)}});
+    ReportUndeclared(token, true);
     info.poisoned = true;
     return info;
   }
@@ -205,6 +294,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
   const bool arithmetic = COperator::IsArithmeticOperator(op);
   const bool logic = COperator::IsLogicOperator(op);
   const bool assign = COperator::IsAssignOperator(op);
+  if (op == "?") CheckCondition(node->GetChilds()[0], left);
   if (!relational && !arithmetic && !logic && !assign) return info;  // a separator
   if (left.poisoned || right.poisoned) {
     info.poisoned = true;
@@ -240,8 +330,15 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
       info.poisoned = true;
       return info;
     }
-    CheckAdmitted(left, right, rightNode);
-    CheckAdmitted(right, left, node->GetChilds()[0]);
+    if (op == "==" || op == "!=") {
+      CheckAdmitted(left, right, rightNode);
+      CheckAdmitted(right, left, node->GetChilds()[0]);
+      return info;
+    }
+    // `5 < x` says `x > 5`.
+    const std::string flipped = op[0] == '<' ? ">" + op.substr(1) : "<" + op.substr(1);
+    CheckAlways(left, right, op, token);
+    CheckAlways(right, left, flipped, token);
     return info;
   }
   if (logic) {

@@ -1,13 +1,18 @@
 // The semantic checks of statements: names and calls resolved in the symbol table, the
-// type rules of the operators, division by zero and literals against value descriptions.
+// type rules of the operators, division by zero, literals against value descriptions,
+// and the warnings of conditions that assign or are no bool, comparisons that decide
+// nothing and statements without effect.
 // Resolving a name records its use in the symbol table.
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Log.h"
 #include "SymbolTable.h"
 #include "SyntaxTreeNode.h"
+#include "Token.h"
 #include "TreeWalk.h"
 
 namespace langtool {
@@ -31,6 +36,12 @@ class StatementChecker {
   Info CheckOperator(LanugageV4::CSyntaxTreeNode* node, const Info& left, const Info& right);
   void CheckAdmitted(const Info& variable, const Info& literal,
                      const LanugageV4::CSyntaxTreeNode* at);
+  void CheckAlways(const Info& variable, const Info& literal, const std::string& op,
+                   const LanugageV4::CToken* at);
+  void CheckCondition(LanugageV4::CSyntaxTreeNode* condition, const Info& info);
+  void ReportUndeclared(const LanugageV4::CToken* token, bool function);
+  void TrackEffect(const LanugageV4::CToken* token, const Info* children, size_t count, Info& info);
+  void CheckEffect(const Info& action);
   const Symbol* VariableOf(const LanugageV4::CSyntaxTreeNode* node) const;
 
   SymbolTable& symbols_;
@@ -39,6 +50,9 @@ class StatementChecker {
   // The infos of the subtrees checked so far whose parent is not: in post-order a node's
   // children are the last entries.
   std::vector<Info> infos_;
+  // The suggestions for undeclared names [0] and functions [1] made so far.
+  std::unordered_map<std::string, std::string> suggestions_[2];
+  size_t suggestionWork_ = 0;  // pairs of names compared for suggestions
 };
 
 }  // namespace langtool

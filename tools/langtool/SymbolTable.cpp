@@ -2,9 +2,13 @@
 #include "SymbolTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "CommonMethod.h"
+#include "TextHelpers.h"
 
 namespace langtool {
 
@@ -21,6 +25,53 @@ double NumberOf(const std::string& literal, bool* numeric) {
   return *numeric ? CCommonMethod::coverBasicDataDoubleData(value.get()) : 0.0;
 }
 
+// The characters of `text`, a stray byte counting as one.
+std::u32string Characters(const std::string& text) {
+  std::u32string out;
+  for (size_t i = 0; i < text.size();) {
+    const size_t length = std::max<size_t>(Utf8SequenceLength(text, i), 1);
+    char32_t c = 0;
+    for (size_t k = 0; k < length; ++k) c = c << 8 | static_cast<unsigned char>(text[i + k]);
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+uint64_t Present(const std::u32string& characters) {
+  uint64_t bits = 0;
+  for (const char32_t c : characters) bits |= uint64_t{1} << (c % 64);
+  return bits;
+}
+
+// Edit distance with swaps of neighbours, or limit + 1 once it exceeds `limit`; `rows`
+// are three rows of scratch space.
+size_t Distance(const std::u32string& a, const std::u32string& b, size_t limit,
+                std::vector<size_t>* rows) {
+  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+  for (int k = 0; k < 3; ++k) rows[k].assign(b.size() + 1, 0);
+  std::vector<size_t>* before = &rows[0];
+  std::vector<size_t>* previous = &rows[1];
+  std::vector<size_t>* current = &rows[2];
+  for (size_t j = 0; j <= b.size(); ++j) (*previous)[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    (*current)[0] = i;
+    size_t best = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      size_t d = std::min({(*previous)[j] + 1, (*current)[j - 1] + 1, (*previous)[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d = std::min(d, (*before)[j - 2] + 1);
+      (*current)[j] = d;
+      best = std::min(best, d);
+    }
+    if (best > limit) return limit + 1;
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return std::min((*previous)[b.size()], limit + 1);
+}
+
 }  // namespace
 
 bool Admitted::Admits(const std::string& literal) const {
@@ -30,6 +81,38 @@ bool Admitted::Admits(const std::string& literal) const {
   if (!numeric) return true;  // a type fault, reported by the type rules
   if (kind == 2) return (inLeft ? x >= low : x > low) && (inRight ? x <= high : x < high);
   return std::find(values.begin(), values.end(), x) != values.end();
+}
+
+int Admitted::Always(const std::string& op, const std::string& literal, bool integer) const {
+  if (kind == 255 || literal == "null") return -1;
+  bool numeric = false;
+  const double v = NumberOf(literal, &numeric);
+  if (!numeric) return -1;
+  auto holds = [&](double x) {
+    return op == "<" ? x < v : op == "<=" ? x <= v : op == ">" ? x > v : x >= v;
+  };
+  if (kind != 2) {
+    if (values.empty()) return -1;
+    const size_t count = static_cast<size_t>(std::count_if(values.begin(), values.end(), holds));
+    return count == values.size() ? 1 : count == 0 ? 0 : -1;
+  }
+  // The set's lowest and highest member, or its open bounds.
+  double inf = low, sup = high;
+  bool infIn = inLeft, supIn = inRight;
+  if (integer) {
+    inf = inLeft ? std::ceil(low) : std::floor(low) + 1;
+    sup = inRight ? std::floor(high) : std::ceil(high) - 1;
+    infIn = supIn = true;
+  }
+  if (inf > sup || (inf == sup && !(infIn && supIn))) return -1;
+  const bool belowAll = inf > v || (inf == v && !infIn);  // every x > v
+  const bool atLeastAll = inf >= v;                       // every x >= v
+  const bool aboveAll = sup < v || (sup == v && !supIn);  // every x < v
+  const bool atMostAll = sup <= v;                        // every x <= v
+  if (op == "<") return aboveAll ? 1 : atLeastAll ? 0 : -1;
+  if (op == "<=") return atMostAll ? 1 : belowAll ? 0 : -1;
+  if (op == ">") return belowAll ? 1 : atMostAll ? 0 : -1;
+  return atLeastAll ? 1 : aboveAll ? 0 : -1;
 }
 
 Admitted ReadAdmitted(CValueDesObject& description) {
@@ -62,6 +145,7 @@ SymbolTable::~SymbolTable() = default;
 bool SymbolTable::HasName(const std::string& name) const { return symbols_.count(name) != 0; }
 
 void SymbolTable::AddName(const std::string& name, Symbol symbol) {
+  candidatesReady_ = false;
   symbols_.emplace(name, std::move(symbol));
 }
 
@@ -95,6 +179,7 @@ CFunction* SymbolTable::KeepFunction(std::unique_ptr<CFunction> function) {
 int32_t SymbolTable::FunctionCount() const { return static_cast<int32_t>(functions_.size()); }
 
 void SymbolTable::AddOverload(const std::string& name, Overload overload) {
+  candidatesReady_ = false;
   byName_[name].push_back(std::move(overload));
 }
 
@@ -109,7 +194,10 @@ void SymbolTable::KeepObject(std::unique_ptr<CBasicObject> object) {
 
 int32_t SymbolTable::ObjectCount() const { return static_cast<int32_t>(objects_.size()); }
 
-void SymbolTable::AddAlias(Alias alias) { aliases_.push_back(std::move(alias)); }
+void SymbolTable::AddAlias(Alias alias) {
+  candidatesReady_ = false;
+  aliases_.push_back(std::move(alias));
+}
 
 void SymbolTable::IndexAliases() {
   for (size_t i = 0; i < aliases_.size(); ++i) {
@@ -125,6 +213,46 @@ Alias* SymbolTable::FindAlias(const std::string& alias, const std::string& varia
   }
   const auto found = firstAliases_.find(alias);
   return found == firstAliases_.end() ? nullptr : &aliases_[found->second];
+}
+
+std::string SymbolTable::ClosestName(const std::string& name, bool function) const {
+  // Longer names would cost more than a suggestion is worth.
+  constexpr size_t kLongest = 64;
+  const std::u32string wanted = Characters(name);
+  if (wanted.empty() || wanted.size() > kLongest) return {};
+  if (!candidatesReady_) {
+    auto prepare = [](const std::string& candidate) {
+      Candidate prepared{candidate, Characters(candidate), 0};
+      prepared.present = Present(prepared.characters);
+      return prepared;
+    };
+    auto byName = [](const Candidate& a, const Candidate& b) { return a.name < b.name; };
+    nameCandidates_.clear();
+    functionCandidates_.clear();
+    for (const auto& entry : symbols_) nameCandidates_.push_back(prepare(entry.first));
+    for (const Alias& alias : aliases_) nameCandidates_.push_back(prepare(alias.alias));
+    for (const auto& entry : byName_) functionCandidates_.push_back(prepare(entry.first));
+    std::sort(nameCandidates_.begin(), nameCandidates_.end(), byName);
+    std::sort(functionCandidates_.begin(), functionCandidates_.end(), byName);
+    candidatesReady_ = true;
+  }
+  const size_t limit = std::max<size_t>(1, wanted.size() / 3);
+  const uint64_t present = Present(wanted);
+  const Candidate* best = nullptr;
+  size_t bestDistance = limit + 1;
+  // In name order, so the first of equally near names is the smallest.
+  for (const Candidate& candidate : function ? functionCandidates_ : nameCandidates_) {
+    const size_t missing = static_cast<size_t>(__builtin_popcountll(present & ~candidate.present));
+    const size_t extra = static_cast<size_t>(__builtin_popcountll(candidate.present & ~present));
+    if (std::max(missing, extra) >= bestDistance || candidate.name == name) continue;
+    const size_t d = Distance(wanted, candidate.characters, bestDistance - 1, rows_);
+    if (d < bestDistance) {
+      best = &candidate;
+      bestDistance = d;
+      if (d == 1) break;  // a declared name is never at 0
+    }
+  }
+  return best != nullptr ? best->name : std::string();
 }
 
 }  // namespace langtool

@@ -32,6 +32,11 @@ struct Admitted {
   // True when the literal's value lies in the set; texts that are not numbers are left
   // to the type rules and admitted here.
   [[nodiscard]] bool Admits(const std::string& literal) const;
+
+  // Whether `x OP literal` (OP one of < <= > >=) holds for every admitted x (1), for none
+  // (0), or depends on x (-1); `integer` when only whole numbers are admitted. -1 as well
+  // when nothing is described, the set is empty or the literal is no number.
+  [[nodiscard]] int Always(const std::string& op, const std::string& literal, bool integer) const;
 };
 
 // Reads the set that an analysed value description admits.
@@ -114,6 +119,15 @@ class SymbolTable {
   // first, then the first variable's that declares it; null when no variable does.
   [[nodiscard]] Alias* FindAlias(const std::string& alias, const std::string& variable);
 
+  // ---- Suggestions ----
+  // The declared name nearest to `name` in edit distance over characters (a swap of two
+  // neighbours counts as one edit): among variables, constants and aliases, or among
+  // functions when `function`. Empty when none is within a third of the name's length
+  // (at least one edit); of equally near names the smallest. O(names x length^2) at
+  // worst; it prepares the names on its first call, so one table must not be asked from
+  // two threads at once.
+  [[nodiscard]] std::string ClosestName(const std::string& name, bool function) const;
+
  private:
   std::vector<std::unique_ptr<LanugageV4::CBasicObject>> objects_;
   std::vector<std::unique_ptr<LanugageV4::CFunction>> functions_;
@@ -125,6 +139,19 @@ class SymbolTable {
   std::vector<Alias> aliases_;
   std::unordered_map<std::string, size_t> firstAliases_;  // alias -> its first entry
   std::unordered_map<std::string, size_t> ownAliases_;    // variable \n alias -> entry
+
+  // A name as ClosestName compares it: its characters, and which of them occur folded
+  // into 64 bits, whose difference bounds the edit distance from below.
+  struct Candidate {
+    std::string name;
+    std::u32string characters;
+    uint64_t present = 0;
+  };
+  // Prepared, in name order, by the first ClosestName after a name was added.
+  mutable std::vector<Candidate> nameCandidates_;
+  mutable std::vector<Candidate> functionCandidates_;
+  mutable bool candidatesReady_ = false;
+  mutable std::vector<size_t> rows_[3];  // the distance's last three rows
 };
 
 }  // namespace langtool

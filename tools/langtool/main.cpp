@@ -79,6 +79,7 @@ struct Arguments {
   bool quiet = false;
   bool werror = false;
   std::string color = "auto";
+  bool noUnused = false;
   std::vector<std::string> texts;
   std::string type;
   std::string text;
@@ -114,6 +115,8 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
                   "Colours in the text format: auto (on a terminal, unless NO_COLOR is set), "
                   "always or never")
       ->check(CLI::IsMember({"auto", "always", "never"}));
+  command.add_flag("--no-unused", args.noUnused,
+                   "Do not warn of declarations that no statement uses");
 }
 
 langtool::Format FormatNamed(const std::string& name) {
@@ -171,6 +174,7 @@ int RunCheck(const Arguments& args) {
   }
   langtool::CheckOptions options;
   options.explain = args.explain;
+  options.unused = !args.noUnused;
   const langtool::OutputStyle style{format == langtool::Format::Text && UseColour(args.color)};
   const unsigned jobs =
       args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());

@@ -26,6 +26,11 @@ class LANGUAGE_EXPORT CCommonMethod {
   // The printed name ("unknow", "void", "bool", "int8", ..., "EOVERRANGE"); the empty
   // text for a number outside 0..11.
   [[nodiscard]] static std::string dataTypeToString(DataType type);
+  // The inverse of dataTypeToString: for a text printed exactly so (case-sensitive,
+  // not trimmed) stores its type in *type and gives true; any other text, the empty
+  // one included, gives false and leaves *type alone, as does a null `type`.
+  // O(length of name).
+  [[nodiscard]] static bool stringToDataType(const std::string& name, DataType* type);
   // The TRG type code: void 32, int8 33, int16 34, int32 35, int64 36, float 37,
   // double 38, bool 39, string 40; 41 for everything else.
   [[nodiscard]] static int32_t DataTypeToTRGDataType(DataType type);
@@ -65,6 +70,8 @@ class LANGUAGE_EXPORT CCommonMethod {
   // parameter takes only its own type, a non-numeric parameter nothing else, a
   // numeric one what CheckDataTypeFunc allows). Parameters beyond the arguments are
   // not looked at; fewer parameters than arguments gives -1.
+  // Note: so a one-argument call "fits" a two-parameter function with 0; compare the
+  // counts first, or let ChooseOverload do both.
   [[nodiscard]] static int32_t GetFunctionDifference(std::vector<DataType> args,
                                                      std::vector<DataType> params);
 
@@ -196,6 +203,19 @@ class LANGUAGE_EXPORT CCommonMethod {
   // Writes the IEEE 754 single-precision bits of `value`, most significant byte first
   // (1.0f gives 3F 80 00 00); false, writing nothing, for a null `out`.
   static bool u_float_to_bytes_for_big_endian(float value, unsigned char* out);
+  // Writes `value` to `out` most significant byte first (8 bytes); false, writing
+  // nothing, for a null `out`.
+  static bool u_int64_to_bytes_for_big_endian(int64_t value, unsigned char* out);
+  // Writes the IEEE 754 double-precision bits of `value`, most significant byte first
+  // (1.0 gives 3F F0 00 00 00 00 00 00); false, writing nothing, for a null `out`.
+  static bool u_double_to_bytes_for_big_endian(double value, unsigned char* out);
+  // Read 8 bytes of `in`, most significant first, into *value: the inverses of the
+  // two above (a double's bits come back unchanged, NaN payloads included). False,
+  // storing nothing, for a null `in` or `value`.
+  [[nodiscard]] static bool u_bytes_to_int64_for_big_endian(const unsigned char* in,
+                                                            int64_t* value);
+  [[nodiscard]] static bool u_bytes_to_double_for_big_endian(const unsigned char* in,
+                                                             double* value);
   // Each byte as two lowercase hex digits followed by a space ("01 ab ff " for 01 AB
   // FF); "" for no bytes or a null `data`.
   [[nodiscard]] static std::string convertToString(const unsigned char* data, unsigned int length);
@@ -232,7 +252,38 @@ class LANGUAGE_EXPORT CCommonMethod {
   // more parameters than the call has arguments throws std::out_of_range at the
   // first missing argument; what was changed before stays. The node, its children
   // and the functions must not be null; the functions are not owned.
+  // Note: the throw comes after the earlier arguments were retyped; check each
+  // function's parameter count against the call's children first (ChooseOverload
+  // picks one function that fits, without throwing or changing the call).
   static void InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFunction*> functions);
+  // The candidate a call should bind to, or null when none fits: among the functions
+  // with exactly as many parameters as the call has arguments, one whose
+  // GetFunctionDifference is not -1, the smallest difference winning and the earlier
+  // candidate a tie. An argument's type is that of its value when it has one, else
+  // its return type. Null candidates are skipped; a null call gives null. Neither the
+  // call nor the candidates are changed, and nothing throws, so InterFuncAnalyzer
+  // with the result alone binds without reaching a missing argument.
+  [[nodiscard]] static CFunction* ChooseOverload(CSyntaxTreeNode* call,
+                                                 const std::vector<CFunction*>& candidates);
+
+  // ---- Operator type rules ----
+  // The result type of the binary operator spelled `op` over operands of types `left`
+  // and `right`, by the type rules of the checks, with the code they give:
+  //   + - * /          both numeric (int8..double): the later of the two in the order
+  //                    int8 int16 int32 int64 float double; else
+  //                    ErrorCode::kArithmeticOperandsIncompatible;
+  //   == != < > <= >=  CheckRelationOperatorDataType: bool; else
+  //                    ErrorCode::kRelationalOperandsIncomparable;
+  //   && ||            CheckBool8Compatibility of both: bool; else
+  //                    ErrorCode::kLogicalOperandsIncompatible;
+  //   =                CheckDataTypeCompatibility(left, right): left; else
+  //                    ErrorCode::kAssignmentTypesIncompatible.
+  // 0 when the operands may meet, except that an int32 assigned to a float or an int64
+  // to a double gives the warning ErrorCode::kAssignmentLosesData; in both cases
+  // *result is set. Any other text gives -1. On a refusal *result is left alone; a
+  // null `result` is skipped. O(1).
+  [[nodiscard]] static int32_t BinaryOperatorResultType(const std::string& op, DataType left,
+                                                        DataType right, DataType* result);
   // Whether the argument node may be passed as `type` (CheckDataTypeCompatibility
   // with the type of its value, else true for the token "null", else with its return
   // type). A compatible value of a bool or numeric type is replaced by a new value of

@@ -192,6 +192,8 @@ class LANGUAGE_EXPORT CStringUtil {
   // pieces result, the last holding the unsplit rest; a negative `maxParts` sets no
   // limit. An empty `separator` never matches: the result is the trimmed text, or
   // nothing when it is empty. O(n).
+  // Note: the last piece keeps the spaces after its separator ("a, b" at "," gives "a"
+  // and " b"); Trim it when that matters.
   [[nodiscard]] static std::vector<std::string> Split(const std::string& text,
                                                       const std::string& separator,
                                                       int maxParts = -1);

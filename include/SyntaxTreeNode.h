@@ -72,6 +72,7 @@ class LANGUAGE_EXPORT CSyntaxTreeNode {
   // Stores the type; the return data is not changed.
   void SetReturnType(DataType type);
   // Stores the value and takes ownership; the value it replaces is not deleted.
+  // Note: to replace a value, take GetBasicData() first and delete it after the call.
   void SetReturnData(CBasicData* data);
 
   // Appends the child and makes this node its parent. False, with no change, for a

@@ -84,6 +84,9 @@ class LANGUAGE_EXPORT CSyntaxTreeVistor {
   [[nodiscard]] NodeList SplitNode(CSyntaxTreeNode* root, const std::string& separator);
   // For a statement node (token value or source value "@") with children: SplitNode of
   // its first child at "||". Empty for anything else and for null.
+  // Note: for "cond ? a : b" the first child is the ":" node, which is split through
+  // with everything below it; to split the condition alone, find it (the first child
+  // of the "?" node, itself the first child of ":") and call SplitNode(cond, "||").
   [[nodiscard]] NodeList Split(CSyntaxTreeNode* root);
 
  private:

@@ -68,6 +68,14 @@ class LANGUAGE_EXPORT CValueDesObject {
   [[nodiscard]] int32_t GetPos() const;
   // The items in text order: a range's lower then upper bound, or every listed item.
   [[nodiscard]] std::vector<CValue>& GetData();
+  // Whether the literal text `literal` (not trimmed) lies in what is described: true
+  // when nothing is described (kind 255); for a literal that ConvertToConstValue reads
+  // as a number (int8..double), a range holds it between its bounds, each bound
+  // included as GetInLeft and GetInRight say, and an enumeration holds it when an item
+  // has the same value; numbers compare as doubles. Any other literal (a text, a
+  // boolean, a word) lies in an enumeration only when an item is spelled exactly so
+  // ("null"), and never in a range. O(number of items).
+  [[nodiscard]] bool Contains(const std::string& literal) const;
 
  private:
   class CValueDesObjectPrivate;

@@ -49,7 +49,7 @@ section_owner() {
       "Byte buffers, Base64, SHA-1, byte order" | "Byte helpers at namespace level")
       echo text ;;
     "Operator codes") echo tokens ;;
-    "Naming rule" | "Call binding") echo declarations ;;
+    "Naming rule" | "Call binding" | "Operator type rules") echo declarations ;;
     *) return 1 ;;
   esac
 }

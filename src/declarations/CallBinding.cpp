@@ -1,6 +1,7 @@
 // The binding of a call's arguments to parameter types: InterFuncAnalyzer converts each
 // argument node to its parameter's type, CBasicDataSameType compares two values.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BasicData.h"
@@ -93,6 +94,32 @@ void CCommonMethod::InterFuncAnalyzer(CSyntaxTreeNode* call, std::vector<CFuncti
     }
     call->SetReturnType(function->GetReturnDT());
   }
+}
+
+CFunction* CCommonMethod::ChooseOverload(CSyntaxTreeNode* call,
+                                         const std::vector<CFunction*>& candidates) {
+  if (call == nullptr) return nullptr;
+  std::vector<DataType> args;
+  args.reserve(call->GetChilds().size());
+  for (const CSyntaxTreeNode* arg : call->GetChilds()) {
+    // InterFuncAnalyzer could not bind a missing argument to anything.
+    if (arg == nullptr) return nullptr;
+    const CBasicData* value = arg->GetBasicData();
+    args.push_back(value != nullptr ? value->GetDataType() : arg->GetReturnType());
+  }
+  CFunction* best = nullptr;
+  int32_t bestDifference = 0;
+  for (CFunction* candidate : candidates) {
+    if (candidate == nullptr) continue;
+    std::vector<DataType> params = candidate->GetParamsList();
+    // The difference alone does not look at parameters beyond the arguments.
+    if (params.size() != args.size()) continue;
+    const int32_t difference = GetFunctionDifference(args, std::move(params));
+    if (difference < 0 || (best != nullptr && difference >= bestDifference)) continue;
+    best = candidate;
+    bestDifference = difference;
+  }
+  return best;
 }
 
 }  // namespace LanugageV4

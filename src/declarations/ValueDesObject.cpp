@@ -374,4 +374,40 @@ int32_t CValueDesObject::GetPos() const { return d->pos; }
 
 std::vector<CValue>& CValueDesObject::GetData() { return d->items; }
 
+namespace {
+
+bool IsNumericType(DataType type) { return type >= DataType::Int8 && type <= DataType::Double; }
+
+// The literal's number when ConvertToConstValue reads it as one.
+bool NumberOf(const std::string& literal, double* number) {
+  DataType type = DataType::Unknow;
+  const CBasicData* value = CCommonMethod::ConvertToConstValue(literal, &type);
+  const bool numeric = IsNumericType(type);
+  if (numeric) *number = CCommonMethod::coverBasicDataDoubleData(value);
+  delete value;
+  return numeric;
+}
+
+}  // namespace
+
+bool CValueDesObject::Contains(const std::string& literal) const {
+  if (d->kind == kKindNone) return true;
+  double x = 0.0;
+  const bool numeric = NumberOf(literal, &x);
+  if (d->kind == kKindRange) {
+    double low = 0.0;
+    double high = 0.0;
+    // An accepted range has its two numeric bounds; anything less holds nothing.
+    if (!numeric || d->items.size() != 2 || !NumberOf(d->items[0].value, &low) ||
+        !NumberOf(d->items[1].value, &high))
+      return false;
+    return (d->inLeft ? x >= low : x > low) && (d->inRight ? x <= high : x < high);
+  }
+  for (const CValue& item : d->items) {
+    double y = 0.0;
+    if (numeric ? NumberOf(item.value, &y) && y == x : item.value == literal) return true;
+  }
+  return false;
+}
+
 }  // namespace LanugageV4

@@ -272,6 +272,46 @@ bool CCommonMethod::u_float_to_bytes_for_big_endian(float value, unsigned char* 
   return u_uint32_to_bytes_for_big_endian(static_cast<int32_t>(bits), 4, out);
 }
 
+bool CCommonMethod::u_int64_to_bytes_for_big_endian(int64_t value, unsigned char* out) {
+  if (out == nullptr) {
+    return false;
+  }
+  const auto bits = static_cast<uint64_t>(value);
+  for (int k = 0; k < 8; ++k) {
+    out[k] = static_cast<unsigned char>(bits >> (8 * (7 - k)));
+  }
+  return true;
+}
+
+bool CCommonMethod::u_double_to_bytes_for_big_endian(double value, unsigned char* out) {
+  static_assert(sizeof(double) == sizeof(uint64_t), "double is IEEE 754 double precision");
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return u_int64_to_bytes_for_big_endian(static_cast<int64_t>(bits), out);
+}
+
+bool CCommonMethod::u_bytes_to_int64_for_big_endian(const unsigned char* in, int64_t* value) {
+  if (in == nullptr || value == nullptr) {
+    return false;
+  }
+  uint64_t bits = 0;
+  for (int k = 0; k < 8; ++k) {
+    bits = bits << 8 | in[k];
+  }
+  *value = static_cast<int64_t>(bits);
+  return true;
+}
+
+bool CCommonMethod::u_bytes_to_double_for_big_endian(const unsigned char* in, double* value) {
+  int64_t bits = 0;
+  if (value == nullptr || !u_bytes_to_int64_for_big_endian(in, &bits)) {
+    return false;
+  }
+  // Through memcpy, not a cast: the bits, signalling NaNs included, stay as they were.
+  std::memcpy(value, &bits, sizeof *value);
+  return true;
+}
+
 std::string CCommonMethod::convertToString(const unsigned char* data, unsigned int length) {
   static const char digits[] = "0123456789abcdef";
   if (data == nullptr) {

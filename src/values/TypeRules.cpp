@@ -36,6 +36,18 @@ std::string CCommonMethod::dataTypeToString(DataType type) {
   return facts != nullptr ? std::string(facts->name) : std::string();
 }
 
+bool CCommonMethod::stringToDataType(const std::string& name, DataType* type) {
+  if (type == nullptr) return false;
+  // Twelve short names: a scan of the table beats any index built for it.
+  for (const typefacts::TypeFacts& facts : typefacts::kTypes) {
+    if (facts.name == name) {
+      *type = facts.type;
+      return true;
+    }
+  }
+  return false;
+}
+
 int32_t CCommonMethod::DataTypeToTRGDataType(DataType type) {
   const typefacts::TypeFacts* facts = typefacts::FactsOf(type);
   return facts != nullptr ? facts->trgCode : typefacts::kTrgCannotHold;

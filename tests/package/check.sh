@@ -34,8 +34,14 @@ check_loads_from() {
 # below prefix $1, whose library directory is $1/$2; scratch builds go to $3.
 build_against() {
   local prefix=$1 lib=$1/$2 out=$3
-  test -f "$prefix/include/BasicData.h" || fail "no headers in $prefix/include"
-  test -f "$prefix/include/language_export.h" || fail "no export header in $prefix/include"
+  local headers=$prefix/include/liblanguage
+  test -f "$headers/BasicData.h" || fail "no headers in $headers"
+  test -f "$headers/language_export.h" || fail "no export header in $headers"
+  # Nothing of the library's lands straight in the shared include directory, where its
+  # header names would collide with other packages'.
+  local stray
+  stray=$(find "$prefix/include" -mindepth 1 -maxdepth 1 ! -name liblanguage)
+  [ -z "$stray" ] || fail "installed outside $headers: $stray"
   test -f "$lib/pkgconfig/liblanguage.pc" || fail "no pkg-config file in $lib/pkgconfig"
   test -f "$lib/cmake/liblanguage/liblanguageConfig.cmake" || fail "no CMake package in $lib"
   test -L "$lib/liblanguage.so" || fail "no link liblanguage.so in $lib"

@@ -4,16 +4,17 @@
 set -euo pipefail
 
 # g++, cmake, make: the build. libmbedtls-dev: SHA-1. googletest, libgtest-dev, libgmock-dev:
-# the suites. libbenchmark-dev: bench/. libcli11-dev: langtool's command line. locales: the
-# comma-locale tests. pkg-config: the package test's pkg-config consumer. build-essential,
+# the suites. libbenchmark-dev: bench/. libcli11-dev: langtool's command line.
+# nlohmann-json3-dev: the messages of langtool lsp. neovim: the editor that tests langtool lsp
+# as its client. locales: the comma-locale tests. pkg-config: the package test's pkg-config consumer. build-essential,
 # dpkg-dev, debhelper: dpkg-buildpackage builds the Debian packages from debian/ (the
 # package test). lintian: the package test checks those packages. clang, libclang-rt-14-dev:
 # the libFuzzer targets. valgrind: the leak runs. clang-format: the layout check. git: the
 # source checks list the tracked files. abigail-tools: the ABI check against
 # abi/liblanguage.abi.
 packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libcli11-dev build-essential dpkg-dev debhelper lintian clang
-          libclang-rt-14-dev valgrind clang-format git abigail-tools)
+          libbenchmark-dev libcli11-dev nlohmann-json3-dev neovim build-essential dpkg-dev
+          debhelper lintian clang libclang-rt-14-dev valgrind clang-format git abigail-tools)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -7,43 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "lsp_frames.h"
 #include "run_tool.h"
 
 namespace {
 
 using json = nlohmann::json;
+using langtool_test::Frame;
+using langtool_test::Frames;
+using langtool_test::kInitialize;
+using langtool_test::kShutdownExit;
+using langtool_test::Notification;
+using langtool_test::Request;
 using langtool_test::RunTool;
-
-std::string Frame(const std::string& body) {
-  return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
-std::string Frame(const json& message) { return Frame(message.dump()); }
-
-json Request(int id, const std::string& method, const json& params = json::object()) {
-  return {{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}};
-}
-json Notification(const std::string& method, const json& params = json::object()) {
-  return {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
-}
-
-const std::string kInitialize = Frame(Request(1, "initialize", {{"capabilities", json::object()}}));
-const std::string kShutdownExit = Frame(Request(99, "shutdown")) + Frame(Notification("exit"));
-
-// The frames the server wrote; a frame that does not parse fails the test.
-std::vector<json> Frames(const std::string& out) {
-  std::vector<json> frames;
-  size_t at = 0;
-  while (at < out.size()) {
-    const size_t blank = out.find("\r\n\r\n", at);
-    const std::string header = out.substr(at, blank - at);
-    EXPECT_EQ(header.rfind("Content-Length: ", 0), 0u) << header;
-    if (blank == std::string::npos || header.rfind("Content-Length: ", 0) != 0) break;
-    const size_t length = std::stoul(header.substr(16));
-    frames.push_back(json::parse(out.substr(blank + 4, length)));
-    at = blank + 4 + length;
-  }
-  return frames;
-}
 
 // One word per frame: "ID:ok" for a result, "ID:CODE" for an error, the method's name for
 // a notification.

@@ -262,4 +262,74 @@ TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
             "Add the missing `!` @13:9-13:9 \" !\" for 3800\n");
 }
 
+// After each edit, what the server answers equals what it answers for the same text
+// opened fresh: diagnostics, references, highlights and semantic tokens. Edits inside one
+// statement take the short way (one statement re-checked); the others make the whole text
+// checked again, and both must agree with a fresh start.
+TEST(LspFeatures, EditsAnswerAsAFreshStartWould) {
+  struct Edit {
+    const char* name;
+    int line, from, to;
+    const char* text;
+  };
+  const std::vector<Edit> edits = {
+      {"a use renamed", 11, 12, 17, "alarm"},      // speed -> alarm inside max(...)
+      {"a use removed", 10, 0, 5, "LIMIT"},        // assignment to a constant
+      {"a statement broken", 14, 15, 16, ""},      // the `!` removed
+      {"a statement mended", 13, 9, 9, " !"},      // the missing `!` added
+      {"a statement emptied", 12, 0, 15, ""},      // the line becomes blank
+      {"a statement commented", 11, 0, 0, "#"},    // the line becomes a comment
+      {"a declaration changed", 2, 0, 5, "sped"},  // speed's uses become undeclared
+      {"a header in statements", 13, 0, 11, "[x]"},
+  };
+  const std::vector<std::pair<std::string, json>> probes = {
+      {"textDocument/references", Params(2, 0)},
+      {"textDocument/references", Params(3, 0)},
+      {"textDocument/documentHighlight", Params(5, 0)},
+      {"textDocument/semanticTokens/full", {{"textDocument", {{"uri", kUri}}}}},
+  };
+  auto session = [&](const std::string& opened, const std::string& changes) {
+    std::string input =
+        langtool_test::kInitialize +
+        Frame(Notification("textDocument/didOpen",
+                           {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", opened}}}})) +
+        changes;
+    int id = 10;
+    for (const auto& [method, params] : probes) input += Frame(Request(++id, method, params));
+    std::vector<json> frames =
+        Frames(langtool_test::RunTool({"lsp"}, input + langtool_test::kShutdownExit).out);
+    std::vector<json> out;
+    for (json& frame : frames) {
+      if (frame.contains("method")) {
+        out.clear();  // only the last publication counts
+        frame["params"].erase("version");
+      }
+      out.push_back(frame);
+    }
+    return out;
+  };
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < kRules.size();) {
+    const size_t end = kRules.find('\n', start);
+    lines.push_back(kRules.substr(start, end - start));
+    start = end + 1;
+  }
+  std::string changes;
+  int version = 1;
+  for (const Edit& edit : edits) {
+    std::string& line = lines[static_cast<size_t>(edit.line)];
+    line.replace(static_cast<size_t>(edit.from), static_cast<size_t>(edit.to - edit.from),
+                 edit.text);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    json range = {{"start", {{"line", edit.line}, {"character", edit.from}}},
+                  {"end", {{"line", edit.line}, {"character", edit.to}}}};
+    json change = {{"range", range}, {"text", edit.text}};
+    json params = {{"textDocument", {{"uri", kUri}, {"version", ++version}}},
+                   {"contentChanges", json::array({change})}};
+    changes += Frame(Notification("textDocument/didChange", params));
+    EXPECT_EQ(session(kRules, changes), session(text, "")) << edit.name;
+  }
+}
+
 }  // namespace

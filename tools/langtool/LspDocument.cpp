@@ -2,13 +2,16 @@
 #include "LspDocument.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 #include <utility>
 
 #include "CommonMethod.h"
+#include "DeclarationChecks.h"
 #include "Log.h"
 #include "Operator.h"
 #include "Statement.h"
+#include "StatementChecks.h"
 #include "TextHelpers.h"
 
 namespace langtool {
@@ -26,8 +29,6 @@ size_t CharacterBytes(const std::string& text, size_t i, size_t end) {
 
 // UTF-16 units of the character whose first byte is `lead`: two for the four-byte forms.
 int64_t Utf16Units(unsigned char lead) { return lead >= 0xF0 && lead <= 0xF4 ? 2 : 1; }
-
-void Ignore(const std::string&, const CCompileLogInfo*, void*) {}
 
 }  // namespace
 
@@ -223,41 +224,91 @@ void CollectLayout(Analysis& analysis, const std::string& text) {
 
 }  // namespace
 
-Analysis Analyse(const std::string& text) {
-  Analysis analysis;
-  std::unordered_map<int32_t, const TableRow*> rows;
-  RuleFile file;
-  {
-    CLanguageLogger quiet("langtool", CompileLogLevel::Debug, &Ignore, nullptr);
-    file = ReadRuleFile(text, quiet);
+// Diagnostics come in the order `check` finds them: the reading of the file and the
+// declarations, then each statement in row order; a stable sort by place then gives
+// the same list as CheckRules.
+struct Analysis::State {
+  CheckReport collecting;  // where the logger puts what it is handed
+  // The logger outlives the symbol table: its value descriptions keep a pointer to it.
+  CLanguageLogger logger{"langtool", CompileLogLevel::Debug, &CollectRecord, &collecting};
+  const COperatorData operators;
+  SymbolTable symbols;
+  StatementChecker checker{symbols, logger};
+  std::vector<Diagnostic> fixed;  // reading and declarations
+  std::map<int32_t, std::vector<Diagnostic>> statements;
+
+  std::vector<Diagnostic> Take() {
+    std::vector<Diagnostic> out = std::move(collecting.diagnostics);
+    collecting = CheckReport{};
+    return out;
   }
-  for (const TableRow& row : file.tableRows) rows[row.row] = &row;
-  analysis.report = CheckRules(text, CheckOptions{}, [&](const SymbolTable& symbols) {
-    CollectSymbols(analysis, symbols, rows);
-  });
-  {
-    CLanguageLogger quiet("langtool", CompileLogLevel::Debug, &Ignore, nullptr);
-    const COperatorData operators;
+
+  // Lexes, parses and checks one statement line, as the check driver does; its tokens
+  // go to `tokens`.
+  void CheckStatement(int32_t row, const std::string& text, std::vector<StatementToken>& tokens) {
     std::vector<Lexeme> lexemes;
-    for (const StatementLine& line : file.statements) {
-      analysis.statementRows.push_back(line.row);
-      lexemes.clear();
-      // A line that does not lex to its end keeps the lexemes found before the fault.
-      (void)Lex(line.text, line.row, operators, quiet, lexemes);
-      for (const Lexeme& lexeme : lexemes) {
-        StatementToken token;
-        token.kind = static_cast<StatementToken::Kind>(lexeme.kind);
-        token.row = line.row;
-        token.pos = lexeme.pos;
-        token.length = static_cast<int32_t>(CharacterCount(lexeme.text));
-        token.text = lexeme.text;
-        token.priority = lexeme.op != nullptr ? lexeme.op->GetPriority() : 0;
-        analysis.tokens.push_back(std::move(token));
+    const bool lexed = Lex(text, row, operators, logger, lexemes);
+    for (const Lexeme& lexeme : lexemes) {
+      StatementToken token;
+      token.kind = static_cast<StatementToken::Kind>(lexeme.kind);
+      token.row = row;
+      token.pos = lexeme.pos;
+      token.length = static_cast<int32_t>(CharacterCount(lexeme.text));
+      token.text = lexeme.text;
+      token.priority = lexeme.op != nullptr ? lexeme.op->GetPriority() : 0;
+      tokens.push_back(std::move(token));
+    }
+    if (lexed) {
+      if (CSyntaxTreeNode* root = Parse(lexemes, row, ColumnOf(text, text.size()), logger)) {
+        checker.CheckTree(root);
+        delete root;
       }
     }
+    statements[row] = Take();
   }
-  analysis.tableRows = std::move(file.tableRows);
-  CollectLayout(analysis, text);
+
+  // Forgets the uses that the statement of `row` recorded.
+  void DropUses(int32_t row) {
+    auto drop = [row](std::vector<SourcePlace>& uses) {
+      uses.erase(std::remove_if(uses.begin(), uses.end(),
+                                [row](const SourcePlace& use) { return use.row == row; }),
+                 uses.end());
+    };
+    for (const auto& entry : symbols.Names()) drop(symbols.FindName(entry.first)->uses);
+    for (const auto& entry : symbols.Overloads())
+      for (Overload& overload : *symbols.FindOverloads(entry.first)) drop(overload.uses);
+    for (const Alias& alias : symbols.Aliases())
+      if (Alias* own = symbols.FindAlias(alias.alias, alias.variable);
+          own != nullptr && own->variable == alias.variable)
+        drop(own->uses);
+  }
+};
+
+namespace {
+
+// The report of the state: the diagnostics in `check`'s order, with their counts.
+CheckReport Report(const Analysis::State& state) {
+  CheckReport report;
+  report.diagnostics = state.fixed;
+  for (const auto& entry : state.statements)
+    report.diagnostics.insert(report.diagnostics.end(), entry.second.begin(), entry.second.end());
+  std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+                   });
+  for (const Diagnostic& diagnostic : report.diagnostics) {
+    report.errors += diagnostic.level == CompileLogLevel::Error;
+    report.warnings += diagnostic.level == CompileLogLevel::Warning;
+  }
+  return report;
+}
+
+void CollectNames(Analysis& analysis) {
+  std::unordered_map<int32_t, const TableRow*> rows;
+  for (const TableRow& row : analysis.tableRows) rows[row.row] = &row;
+  analysis.declarations.clear();
+  analysis.occurrences.clear();
+  CollectSymbols(analysis, analysis.state->symbols, rows);
   std::stable_sort(analysis.declarations.begin(), analysis.declarations.end(),
                    [](const Declaration& a, const Declaration& b) {
                      return a.row != b.row ? a.row < b.row : a.pos < b.pos;
@@ -266,7 +317,55 @@ Analysis Analyse(const std::string& text) {
                    [](const Occurrence& a, const Occurrence& b) {
                      return a.row != b.row ? a.row < b.row : a.pos < b.pos;
                    });
+}
+
+// True for a line that the reader takes as a statement when it stands in the statement
+// table: not blank, not a comment, not a section header, not too long, UTF-8.
+bool IsStatementText(const std::string& line) {
+  if (line.empty() || line[0] == '#' || line.size() > kMaxLineBytes || !IsUtf8(line)) return false;
+  const std::string trimmed = Trimmed(line);
+  return !trimmed.empty() && !(trimmed.front() == '[' && trimmed.back() == ']');
+}
+
+}  // namespace
+
+Analysis Analyse(const std::string& text) {
+  Analysis analysis;
+  analysis.state = std::make_shared<Analysis::State>();
+  Analysis::State& state = *analysis.state;
+  RuleFile file = ReadRuleFile(text, state.logger);
+  CheckDeclarations(file, state.symbols, state.logger);
+  state.fixed = state.Take();
+  for (const StatementLine& line : file.statements) {
+    analysis.statementRows.push_back(line.row);
+    state.CheckStatement(line.row, line.text, analysis.tokens);
+  }
+  analysis.tableRows = std::move(file.tableRows);
+  analysis.report = Report(state);
+  CollectNames(analysis);
+  CollectLayout(analysis, text);
   return analysis;
+}
+
+bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
+  if (state == nullptr || !std::binary_search(statementRows.begin(), statementRows.end(), row))
+    return false;
+  std::string text = line;
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (!IsStatementText(text)) return false;
+  state->DropUses(row);
+  std::vector<StatementToken> fresh;
+  state->CheckStatement(row, text, fresh);
+  const auto first =
+      std::lower_bound(tokens.begin(), tokens.end(), row,
+                       [](const StatementToken& token, int32_t r) { return token.row < r; });
+  const auto last =
+      std::upper_bound(first, tokens.end(), row,
+                       [](int32_t r, const StatementToken& token) { return r < token.row; });
+  tokens.insert(tokens.erase(first, last), fresh.begin(), fresh.end());
+  report = Report(*state);
+  CollectNames(*this);
+  return true;
 }
 
 }  // namespace langtool

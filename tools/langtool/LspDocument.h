@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,17 @@ struct Analysis {
   [[nodiscard]] const StatementToken* TokenAt(int32_t row, int32_t pos) const;
   // The section a row stands in.
   [[nodiscard]] Section SectionOf(int32_t row) const;
+
+  // Takes the new text of statement line `row` after an edit inside that line, checking
+  // that statement only. False, with nothing changed, where the edit may change more
+  // than the statement (the line was or becomes something else than a statement): then
+  // the whole text is analysed again.
+  [[nodiscard]] bool UpdateStatement(int32_t row, const std::string& line);
+
+  // The front end's state of this text (declarations, each statement's diagnostics),
+  // kept so that an edit of one statement re-checks that statement alone.
+  struct State;
+  std::shared_ptr<State> state;
 };
 
 // Checks `text` as `check` does and collects what the editor features need.

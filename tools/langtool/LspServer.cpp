@@ -417,22 +417,46 @@ class Server {
     if (it == documents_.end()) return;  // never opened: nothing to change
     const json& changes = Member(params, "contentChanges");
     if (!changes.is_array()) throw RpcError{kInvalidParams, "contentChanges is not an array"};
-    // Checked in full before any is applied, so a bad change leaves the text as it was.
-    DocumentText text = it->second.text;
+    // All read before any is applied, so a malformed one leaves the document as it was.
+    struct Edit {
+      bool whole;
+      EditorPosition start, end;
+      std::string text;
+    };
+    std::vector<Edit> edits;
     for (const json& change : changes) {
-      const std::string replacement = TextMember(change, "text");
-      if (!change.contains("range")) {
-        text = DocumentText(replacement);
+      Edit edit{!change.contains("range"), {}, {}, TextMember(change, "text")};
+      if (!edit.whole) {
+        const json& range = Member(change, "range");
+        edit.start = PositionMember(range, "start");
+        edit.end = PositionMember(range, "end");
+      }
+      edits.push_back(std::move(edit));
+    }
+    OpenDocument& document = it->second;
+    bool whole = false;
+    for (const Edit& edit : edits) {
+      if (edit.whole) {
+        document.text = DocumentText(edit.text);
+        whole = true;
         continue;
       }
-      const json& range = Member(change, "range");
-      text.Replace(PositionMember(range, "start"), PositionMember(range, "end"), replacement);
+      document.text.Replace(edit.start, edit.end, edit.text);
+      // An edit inside one line re-checks that line alone when it is and stays a
+      // statement; any other edit has the whole text checked again.
+      const bool oneLine = edit.start.line == edit.end.line &&
+                           edit.text.find_first_of("\r\n") == std::string::npos &&
+                           static_cast<size_t>(edit.start.line) < document.text.LineCount();
+      whole = whole || !oneLine ||
+              !document.analysis.UpdateStatement(
+                  static_cast<int32_t>(edit.start.line + 1),
+                  document.text.Line(static_cast<size_t>(edit.start.line)));
     }
-    it->second.text = std::move(text);
-    const json& version = Member(params, "textDocument");
-    if (version.contains("version") && version["version"].is_number_integer())
-      it->second.version = version["version"].get<int64_t>();
-    Reanalyse(uri);
+    const json& item = Member(params, "textDocument");
+    if (item.contains("version") && item["version"].is_number_integer())
+      document.version = item["version"].get<int64_t>();
+    if (whole) document.analysis = Analyse(document.text.Text());
+    Publish(uri);
   }
 
   void Save(const json& params) {

@@ -364,7 +364,30 @@ bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
                        [](int32_t r, const StatementToken& token) { return r < token.row; });
   tokens.insert(tokens.erase(first, last), fresh.begin(), fresh.end());
   report = Report(*state);
-  CollectNames(*this);
+  // The declarations stand where they stood; only this row's uses are new.
+  std::vector<Occurrence> uses;
+  auto add = [&](NameKind kind, const std::string& name, const std::string& variable,
+                 const std::vector<SourcePlace>& places) {
+    for (const SourcePlace& place : places)
+      if (place.row == row)
+        uses.push_back({row, place.pos, static_cast<int32_t>(CharacterCount(name)), kind, name,
+                        variable, false});
+  };
+  for (const auto& [name, symbol] : state->symbols.Names())
+    add(symbol.isConstant ? NameKind::Constant : NameKind::Variable, name, "", symbol.uses);
+  for (const auto& [name, overloads] : state->symbols.Overloads())
+    for (const Overload& overload : overloads) add(NameKind::Function, name, "", overload.uses);
+  for (const Alias& alias : state->symbols.Aliases())
+    add(NameKind::Alias, alias.alias, alias.variable, alias.uses);
+  std::stable_sort(uses.begin(), uses.end(),
+                   [](const Occurrence& a, const Occurrence& b) { return a.pos < b.pos; });
+  const auto from =
+      std::lower_bound(occurrences.begin(), occurrences.end(), row,
+                       [](const Occurrence& occurrence, int32_t r) { return occurrence.row < r; });
+  const auto to =
+      std::upper_bound(from, occurrences.end(), row,
+                       [](int32_t r, const Occurrence& occurrence) { return r < occurrence.row; });
+  occurrences.insert(occurrences.erase(from, to), uses.begin(), uses.end());
   return true;
 }
 

@@ -132,6 +132,14 @@ TEST(LspProtocol, AnswersEveryFrameAsTheProtocolSays) {
       {"a Content-Length that is no number",
        kInitialize + "Content-Length: 1x\r\n\r\n" + kShutdownExit, "1:ok null:-32700 99:ok", 0},
       {"a header cut by the end of input", kInitialize + "Content-Len", "1:ok", 1},
+      {"values nested a million deep",
+       kInitialize +
+           Frame("{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"textDocument/hover\",\"params\":" +
+                 std::string(1000000, '[') + std::string(1000000, ']') + "}") +
+           Frame("{\"jsonrpc\":\"2.0\",\"method\":\"x\",\"id\":" + std::string(1000000, '[') +
+                 std::string(1000000, ']') + "}") +
+           Frame(std::string(1000000, '[')) + kShutdownExit,
+       "1:ok 2:-32602 null:-32600 null:-32700 99:ok", 0},
       {"a message above 64 MiB is skipped",
        kInitialize + Frame(std::string((size_t{64} << 20) + 1, ' ')) + kShutdownExit,
        "1:ok null:-32600 99:ok", 0},

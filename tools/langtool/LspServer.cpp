@@ -269,14 +269,17 @@ class Server {
       Fail(nullptr, kInvalidRequest, "not a JSON-RPC 2.0 message");
       return;
     }
+    // Parts of the message are read in place, never copied: a copy of a deeply nested
+    // value would recurse as deep as the nesting goes.
     json id = nullptr;
     const bool hasId = message.contains("id");
     if (hasId) {
-      id = message["id"];
-      if (!id.is_string() && !id.is_number_integer() && !id.is_number_unsigned()) {
+      const json& given = message["id"];
+      if (!given.is_string() && !given.is_number_integer() && !given.is_number_unsigned()) {
         Fail(nullptr, kInvalidRequest, "the id is neither a number nor a string");
         return;
       }
+      id = given;
     }
     if (!message.contains("method") || !message["method"].is_string()) {
       // A response to a request of ours; the server sends none, so there is nothing to match.
@@ -285,7 +288,8 @@ class Server {
       return;
     }
     const std::string method = message["method"].get<std::string>();
-    const json params = message.contains("params") ? message["params"] : json(nullptr);
+    static const json kNoParams = nullptr;
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
     if (hasId)
       Request(id, method, params);
     else

@@ -728,7 +728,7 @@ class Server {
     if (const std::string fault = FindNameFault(newName); !fault.empty())
       throw RpcError{kRequestFailed, Code(newName) + " breaks the naming rule: " + fault};
     for (const Occurrence& occurrence : document->analysis.occurrences)
-      if (occurrence.declaration && occurrence.name == newName &&
+      if (occurrence.declaration && occurrence.name == newName && newName != at->name &&
           (occurrence.kind == NameKind::Function) == (at->kind == NameKind::Function) &&
           occurrence.kind != NameKind::Alias)
         throw RpcError{kRequestFailed, Code(newName) + " is declared already"};

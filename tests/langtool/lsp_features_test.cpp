@@ -46,11 +46,12 @@ json Params(int line, int character, const json& extra = json::object()) {
 }
 
 // Answers to the requests, in order, after opening kRules: each one's result, or its error.
-std::vector<json> Ask(const std::vector<std::pair<std::string, json>>& requests) {
+std::vector<json> Ask(const std::vector<std::pair<std::string, json>>& requests,
+                      const std::string& text = kRules) {
   std::string input =
       langtool_test::kInitialize +
       Frame(Notification("textDocument/didOpen",
-                         {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", kRules}}}}));
+                         {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", text}}}}));
   int id = 10;
   for (const auto& [method, params] : requests) input += Frame(Request(++id, method, params));
   std::vector<json> answers;
@@ -209,17 +210,18 @@ TEST(LspFeatures, RenameEditsEveryOccurrenceOrIsRefused) {
   EXPECT_NE(answers[2]["message"].get<std::string>().find("naming rule"), std::string::npos);
 }
 
-TEST(LspFeatures, SemanticTokensClassifyEveryPart) {
+// The semantic tokens of `text`, decoded: "LINE:CHARACTER+LENGTH TYPE.MODIFIER...".
+std::vector<std::string> DecodedTokens(const std::string& text) {
   const std::vector<json> answers =
-      Ask({{"textDocument/semanticTokens/full", {{"textDocument", {{"uri", kUri}}}}}});
+      Ask({{"textDocument/semanticTokens/full", {{"textDocument", {{"uri", kUri}}}}}}, text);
   const json legend = Frames(
       langtool_test::RunTool({"lsp"}, langtool_test::kInitialize + langtool_test::kShutdownExit)
           .out)[0]["result"]["capabilities"]["semanticTokensProvider"]["legend"];
   const json& data = answers[0]["data"];
-  ASSERT_EQ(data.size() % 5, 0u);
+  EXPECT_EQ(data.size() % 5, 0u);
   std::vector<std::string> tokens;
   int line = 0, character = 0;
-  for (size_t i = 0; i < data.size(); i += 5) {
+  for (size_t i = 0; i + 5 <= data.size(); i += 5) {
     if (data[i] != 0) character = 0;
     line += data[i].get<int>();
     character += data[i + 1].get<int>();
@@ -231,6 +233,11 @@ TEST(LspFeatures, SemanticTokensClassifyEveryPart) {
         token += "." + legend["tokenModifiers"][bit].get<std::string>();
     tokens.push_back(token);
   }
+  return tokens;
+}
+
+TEST(LspFeatures, SemanticTokensClassifyEveryPart) {
+  const std::vector<std::string> tokens = DecodedTokens(kRules);
   for (const char* expected :
        {"0:0+10 comment", "1:0+11 keyword", "2:0+5 variable.declaration", "2:14+5 type",
         "3:29+2 enumMember.declaration", "5:0+5 variable.declaration.readonly",
@@ -240,6 +247,11 @@ TEST(LspFeatures, SemanticTokensClassifyEveryPart) {
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), expected), tokens.end()) << expected;
   // An undeclared name is no kind of name.
   for (const std::string& token : tokens) EXPECT_NE(token.rfind("12:8+", 0), 0u) << token;
+  // Places and lengths count UTF-16 units: the emoji counts two.
+  EXPECT_EQ(DecodedTokens("[variables]\n速🚗\tv\tint32\t\n[statements]\n速🚗 = 1 !\n"),
+            (std::vector<std::string>{"0:0+11 keyword", "1:0+3 variable.declaration", "1:6+5 type",
+                                      "2:0+12 keyword", "3:0+3 variable", "3:4+1 operator",
+                                      "3:6+1 number", "3:8+1 punctuation"}));
 }
 
 TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {

@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CommonMethod.h"
 #include "Frontend.h"
+#include "LspServer.h"
 #include "Version.h"
 
 namespace {
@@ -366,6 +368,11 @@ int RunSha1(const Arguments& args) {
 
 void DeclareNothing(CLI::App&, Arguments&) {}
 
+int RunLsp(const Arguments&) {
+  std::ios::sync_with_stdio(false);
+  return langtool::ServeLanguageProtocol(std::cin, std::cout);
+}
+
 int RunVersion(const Arguments&) {
   return Emit(0, std::string("langtool ") + kToolVersion + "\nliblanguage " +
                      LanugageV4::Version::VERSION + " (core " + LanugageV4::Version::CORE_VERION +
@@ -391,6 +398,7 @@ constexpr Command kCommands[] = {
     {"errors", "List error codes with their messages", DeclareErrors, RunErrors},
     {"base64", "Base64-encode or decode bytes", DeclareBase64, RunBase64},
     {"sha1", "SHA-1 digest of bytes", DeclareSha1, RunSha1},
+    {"lsp", "Serve rule files to an editor over standard input and output", DeclareNothing, RunLsp},
     {"version", "Show the versions of langtool and liblanguage", DeclareNothing, RunVersion},
 };
 

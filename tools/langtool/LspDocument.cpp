@@ -1,0 +1,394 @@
+// The open document: editor positions against front-end places, edits, and the analysis.
+#include "LspDocument.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+#include "CommonMethod.h"
+#include "DeclarationChecks.h"
+#include "Log.h"
+#include "Operator.h"
+#include "Statement.h"
+#include "StatementChecks.h"
+#include "TextHelpers.h"
+
+namespace langtool {
+
+namespace {
+
+using namespace LanugageV4;
+
+// Bytes of the character that starts at text[i] (a stray byte counts alone).
+size_t CharacterBytes(const std::string& text, size_t i, size_t end) {
+  size_t next = i + 1;
+  while (next < end && IsContinuationByte(static_cast<unsigned char>(text[next]))) ++next;
+  return next - i;
+}
+
+// UTF-16 units of the character whose first byte is `lead`: two for the four-byte forms.
+int64_t Utf16Units(unsigned char lead) { return lead >= 0xF0 && lead <= 0xF4 ? 2 : 1; }
+
+}  // namespace
+
+DocumentText::DocumentText(std::string text) : text_(std::move(text)) { IndexLines(); }
+
+void DocumentText::IndexLines() {
+  lineStarts_.assign(1, 0);
+  for (size_t i = 0; i < text_.size(); ++i)
+    if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+}
+
+std::string DocumentText::Line(size_t index) const {
+  if (index >= lineStarts_.size()) return "";
+  const size_t start = lineStarts_[index];
+  size_t end = index + 1 < lineStarts_.size() ? lineStarts_[index + 1] - 1 : text_.size();
+  if (end > start && text_[end - 1] == '\r') --end;
+  return text_.substr(start, end - start);
+}
+
+size_t DocumentText::OffsetOf(EditorPosition position) const {
+  if (position.line < 0) return 0;
+  if (static_cast<size_t>(position.line) >= lineStarts_.size()) return text_.size();
+  const size_t line = static_cast<size_t>(position.line);
+  size_t i = lineStarts_[line];
+  size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 1 : text_.size();
+  if (end > i && text_[end - 1] == '\r') --end;
+  int64_t units = 0;
+  while (i < end && units < position.character) {
+    units += Utf16Units(static_cast<unsigned char>(text_[i]));
+    i += CharacterBytes(text_, i, end);
+  }
+  return i;
+}
+
+EditorPosition DocumentText::PositionOf(int32_t row, int32_t pos) const {
+  EditorPosition position;
+  position.line = row > 0 ? row - 1 : 0;
+  const std::string line = Line(static_cast<size_t>(position.line));
+  int32_t column = 1;
+  size_t i = 0;
+  while (column < pos && i < line.size()) {
+    position.character += Utf16Units(static_cast<unsigned char>(line[i]));
+    i += CharacterBytes(line, i, line.size());
+    ++column;
+  }
+  if (column < pos) position.character += pos - column;
+  return position;
+}
+
+SourcePlace DocumentText::PlaceOf(EditorPosition position) const {
+  const size_t line = static_cast<size_t>(std::max<int64_t>(position.line, 0));
+  const size_t offset = OffsetOf(position);
+  const size_t start = line < lineStarts_.size() ? lineStarts_[line] : text_.size();
+  return {static_cast<int32_t>(line + 1),
+          ColumnOf(text_.substr(start, offset - std::min(start, offset)), offset - start)};
+}
+
+void DocumentText::Replace(EditorPosition start, EditorPosition end, const std::string& with) {
+  size_t from = OffsetOf(start);
+  size_t to = OffsetOf(end);
+  if (to < from) std::swap(from, to);
+  text_.replace(from, to - from, with);
+  IndexLines();
+}
+
+const Occurrence* Analysis::OccurrenceAt(int32_t row, int32_t pos) const {
+  auto it =
+      std::lower_bound(occurrences.begin(), occurrences.end(), row,
+                       [](const Occurrence& occurrence, int32_t r) { return occurrence.row < r; });
+  for (; it != occurrences.end() && it->row == row; ++it)
+    if (pos >= it->pos && pos < it->pos + it->length) return &*it;
+  return nullptr;
+}
+
+const StatementToken* Analysis::TokenAt(int32_t row, int32_t pos) const {
+  auto it = std::lower_bound(tokens.begin(), tokens.end(), row,
+                             [](const StatementToken& token, int32_t r) { return token.row < r; });
+  for (; it != tokens.end() && it->row == row; ++it)
+    if (pos >= it->pos && pos < it->pos + it->length) return &*it;
+  return nullptr;
+}
+
+Section Analysis::SectionOf(int32_t row) const {
+  Section section = Section::None;
+  for (const SectionHeader& header : headers) {
+    if (header.row > row) break;
+    section = header.section;
+  }
+  return section;
+}
+
+namespace {
+
+std::string CellText(const TableRow& row, size_t index) {
+  return index < row.cells.size() ? row.cells[index].text : std::string();
+}
+
+// The column of `alias` in a value description cell, where it stands before its `=`.
+int32_t AliasColumn(const Cell& cell, const std::string& alias) {
+  const std::string& text = cell.text;
+  for (size_t at = text.find(alias); at != std::string::npos; at = text.find(alias, at + 1)) {
+    const bool before = at == 0 || text[at - 1] == '{' || text[at - 1] == ',' ||
+                        text[at - 1] == ' ' || text[at - 1] == '\t';
+    size_t after = at + alias.size();
+    while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+    if (before && after < text.size() && text[after] == '=')
+      return cell.pos + static_cast<int32_t>(CharacterCount(text.substr(0, at)));
+  }
+  return cell.pos;
+}
+
+void AddOccurrences(Analysis& analysis, NameKind kind, const std::string& name,
+                    const std::string& variable, SourcePlace declared,
+                    const std::vector<SourcePlace>& uses) {
+  const auto length = static_cast<int32_t>(CharacterCount(name));
+  analysis.occurrences.push_back({declared.row, declared.pos, length, kind, name, variable, true});
+  for (const SourcePlace& use : uses)
+    analysis.occurrences.push_back({use.row, use.pos, length, kind, name, variable, false});
+}
+
+void CollectSymbols(Analysis& analysis, const SymbolTable& symbols,
+                    const std::unordered_map<int32_t, const TableRow*>& rows) {
+  for (const auto& [name, symbol] : symbols.Names()) {
+    Declaration declaration;
+    declaration.kind = symbol.isConstant ? NameKind::Constant : NameKind::Variable;
+    declaration.name = name;
+    declaration.type = CCommonMethod::dataTypeToString(symbol.type);
+    declaration.id = symbol.id;
+    declaration.row = symbol.declared.row;
+    declaration.pos = symbol.declared.pos;
+    if (auto it = rows.find(symbol.declared.row); it != rows.end())
+      declaration.description = CellText(*it->second, symbol.isConstant ? 2 : 3);
+    analysis.declarations.push_back(declaration);
+    AddOccurrences(analysis, declaration.kind, name, "", symbol.declared, symbol.uses);
+  }
+  for (const auto& [name, overloads] : symbols.Overloads()) {
+    for (const Overload& overload : overloads) {
+      Declaration declaration;
+      declaration.kind = NameKind::Function;
+      declaration.name = name;
+      declaration.row = overload.declared.row;
+      declaration.pos = overload.declared.pos;
+      if (auto it = rows.find(overload.declared.row); it != rows.end()) {
+        declaration.id = CellText(*it->second, 1);
+        declaration.parameters = CellText(*it->second, 2);
+        declaration.type = CellText(*it->second, 3);
+        declaration.description = CellText(*it->second, 4);
+      }
+      analysis.declarations.push_back(declaration);
+      AddOccurrences(analysis, NameKind::Function, name, "", overload.declared, overload.uses);
+    }
+  }
+  for (const Alias& alias : symbols.Aliases()) {
+    Declaration declaration;
+    declaration.kind = NameKind::Alias;
+    declaration.name = alias.alias;
+    declaration.variable = alias.variable;
+    declaration.value = alias.value;
+    declaration.row = alias.declared.row;
+    declaration.pos = alias.declared.pos;
+    if (auto it = rows.find(alias.declared.row); it != rows.end())
+      for (const langtool::Cell& cell : it->second->cells)
+        if (cell.pos == alias.declared.pos) declaration.pos = AliasColumn(cell, alias.alias);
+    analysis.declarations.push_back(declaration);
+    AddOccurrences(analysis, NameKind::Alias, alias.alias, alias.variable,
+                   {declaration.row, declaration.pos}, alias.uses);
+  }
+}
+
+void CollectLayout(Analysis& analysis, const std::string& text) {
+  int32_t row = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    ++row;
+    if (end > start && text[start] == '#') {
+      analysis.commentRows.push_back(row);
+    } else if (end - start <= kMaxLineBytes) {
+      const std::string trimmed = Trimmed(text.substr(start, end - start));
+      if (trimmed.size() > 1 && trimmed.front() == '[' && trimmed.back() == ']') {
+        Section section = Section::Unknown;
+        if (trimmed == "[variables]") section = Section::Variables;
+        if (trimmed == "[constants]") section = Section::Constants;
+        if (trimmed == "[functions]") section = Section::Functions;
+        if (trimmed == "[statements]") section = Section::Statements;
+        analysis.headers.push_back({row, section});
+      }
+    }
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+// Diagnostics come in the order `check` finds them: the reading of the file and the
+// declarations, then each statement in row order; a stable sort by place then gives
+// the same list as CheckRules.
+struct Analysis::State {
+  CheckReport collecting;  // where the logger puts what it is handed
+  // The logger outlives the symbol table: its value descriptions keep a pointer to it.
+  CLanguageLogger logger{"langtool", CompileLogLevel::Debug, &CollectRecord, &collecting};
+  const COperatorData operators;
+  SymbolTable symbols;
+  StatementChecker checker{symbols, logger};
+  std::vector<Diagnostic> fixed;  // reading and declarations
+  std::map<int32_t, std::vector<Diagnostic>> statements;
+
+  std::vector<Diagnostic> Take() {
+    std::vector<Diagnostic> out = std::move(collecting.diagnostics);
+    collecting = CheckReport{};
+    return out;
+  }
+
+  // Lexes, parses and checks one statement line, as the check driver does; its tokens
+  // go to `tokens`.
+  void CheckStatement(int32_t row, const std::string& text, std::vector<StatementToken>& tokens) {
+    std::vector<Lexeme> lexemes;
+    const bool lexed = Lex(text, row, operators, logger, lexemes);
+    for (const Lexeme& lexeme : lexemes) {
+      StatementToken token;
+      token.kind = static_cast<StatementToken::Kind>(lexeme.kind);
+      token.row = row;
+      token.pos = lexeme.pos;
+      token.length = static_cast<int32_t>(CharacterCount(lexeme.text));
+      token.text = lexeme.text;
+      token.priority = lexeme.op != nullptr ? lexeme.op->GetPriority() : 0;
+      tokens.push_back(std::move(token));
+    }
+    if (lexed) {
+      if (CSyntaxTreeNode* root = Parse(lexemes, row, ColumnOf(text, text.size()), logger)) {
+        checker.CheckTree(root);
+        delete root;
+      }
+    }
+    statements[row] = Take();
+  }
+
+  // Forgets the uses that the statement of `row` recorded.
+  void DropUses(int32_t row) {
+    auto drop = [row](std::vector<SourcePlace>& uses) {
+      uses.erase(std::remove_if(uses.begin(), uses.end(),
+                                [row](const SourcePlace& use) { return use.row == row; }),
+                 uses.end());
+    };
+    for (const auto& entry : symbols.Names()) drop(symbols.FindName(entry.first)->uses);
+    for (const auto& entry : symbols.Overloads())
+      for (Overload& overload : *symbols.FindOverloads(entry.first)) drop(overload.uses);
+    for (const Alias& alias : symbols.Aliases())
+      if (Alias* own = symbols.FindAlias(alias.alias, alias.variable);
+          own != nullptr && own->variable == alias.variable)
+        drop(own->uses);
+  }
+};
+
+namespace {
+
+// The report of the state: the diagnostics in `check`'s order, with their counts.
+CheckReport Report(const Analysis::State& state) {
+  CheckReport report;
+  report.diagnostics = state.fixed;
+  for (const auto& entry : state.statements)
+    report.diagnostics.insert(report.diagnostics.end(), entry.second.begin(), entry.second.end());
+  std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+                   });
+  for (const Diagnostic& diagnostic : report.diagnostics) {
+    report.errors += diagnostic.level == CompileLogLevel::Error;
+    report.warnings += diagnostic.level == CompileLogLevel::Warning;
+  }
+  return report;
+}
+
+void CollectNames(Analysis& analysis) {
+  std::unordered_map<int32_t, const TableRow*> rows;
+  for (const TableRow& row : analysis.tableRows) rows[row.row] = &row;
+  analysis.declarations.clear();
+  analysis.occurrences.clear();
+  CollectSymbols(analysis, analysis.state->symbols, rows);
+  std::stable_sort(analysis.declarations.begin(), analysis.declarations.end(),
+                   [](const Declaration& a, const Declaration& b) {
+                     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+                   });
+  std::stable_sort(analysis.occurrences.begin(), analysis.occurrences.end(),
+                   [](const Occurrence& a, const Occurrence& b) {
+                     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+                   });
+}
+
+// True for a line that the reader takes as a statement when it stands in the statement
+// table: not blank, not a comment, not a section header, not too long, UTF-8.
+bool IsStatementText(const std::string& line) {
+  if (line.empty() || line[0] == '#' || line.size() > kMaxLineBytes || !IsUtf8(line)) return false;
+  const std::string trimmed = Trimmed(line);
+  return !trimmed.empty() && !(trimmed.front() == '[' && trimmed.back() == ']');
+}
+
+}  // namespace
+
+Analysis Analyse(const std::string& text) {
+  Analysis analysis;
+  analysis.state = std::make_shared<Analysis::State>();
+  Analysis::State& state = *analysis.state;
+  RuleFile file = ReadRuleFile(text, state.logger);
+  CheckDeclarations(file, state.symbols, state.logger);
+  state.fixed = state.Take();
+  for (const StatementLine& line : file.statements) {
+    analysis.statementRows.push_back(line.row);
+    state.CheckStatement(line.row, line.text, analysis.tokens);
+  }
+  analysis.tableRows = std::move(file.tableRows);
+  analysis.report = Report(state);
+  CollectNames(analysis);
+  CollectLayout(analysis, text);
+  return analysis;
+}
+
+bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
+  if (state == nullptr || !std::binary_search(statementRows.begin(), statementRows.end(), row))
+    return false;
+  std::string text = line;
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  if (!IsStatementText(text)) return false;
+  state->DropUses(row);
+  std::vector<StatementToken> fresh;
+  state->CheckStatement(row, text, fresh);
+  const auto first =
+      std::lower_bound(tokens.begin(), tokens.end(), row,
+                       [](const StatementToken& token, int32_t r) { return token.row < r; });
+  const auto last =
+      std::upper_bound(first, tokens.end(), row,
+                       [](int32_t r, const StatementToken& token) { return r < token.row; });
+  tokens.insert(tokens.erase(first, last), fresh.begin(), fresh.end());
+  report = Report(*state);
+  // The declarations stand where they stood; only this row's uses are new.
+  std::vector<Occurrence> uses;
+  auto add = [&](NameKind kind, const std::string& name, const std::string& variable,
+                 const std::vector<SourcePlace>& places) {
+    for (const SourcePlace& place : places)
+      if (place.row == row)
+        uses.push_back({row, place.pos, static_cast<int32_t>(CharacterCount(name)), kind, name,
+                        variable, false});
+  };
+  for (const auto& [name, symbol] : state->symbols.Names())
+    add(symbol.isConstant ? NameKind::Constant : NameKind::Variable, name, "", symbol.uses);
+  for (const auto& [name, overloads] : state->symbols.Overloads())
+    for (const Overload& overload : overloads) add(NameKind::Function, name, "", overload.uses);
+  for (const Alias& alias : state->symbols.Aliases())
+    add(NameKind::Alias, alias.alias, alias.variable, alias.uses);
+  std::stable_sort(uses.begin(), uses.end(),
+                   [](const Occurrence& a, const Occurrence& b) { return a.pos < b.pos; });
+  const auto from =
+      std::lower_bound(occurrences.begin(), occurrences.end(), row,
+                       [](const Occurrence& occurrence, int32_t r) { return occurrence.row < r; });
+  const auto to =
+      std::upper_bound(from, occurrences.end(), row,
+                       [](int32_t r, const Occurrence& occurrence) { return r < occurrence.row; });
+  occurrences.insert(occurrences.erase(from, to), uses.begin(), uses.end());
+  return true;
+}
+
+}  // namespace langtool

@@ -1,0 +1,126 @@
+// What the language server knows of one open rule file: its text, with the conversion
+// between its rows and character columns and the editor's lines and UTF-16 columns, and
+// the analysis of the text by the front end (diagnostics, declarations, the places of
+// every name, the lexemes of the statements).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Frontend.h"
+#include "RuleFile.h"
+#include "SymbolTable.h"
+
+namespace langtool {
+
+// A place as the editor counts it: line from 0, column in UTF-16 code units from 0.
+struct EditorPosition {
+  int64_t line = 0;
+  int64_t character = 0;
+};
+
+class DocumentText {
+ public:
+  explicit DocumentText(std::string text = "");
+
+  [[nodiscard]] const std::string& Text() const { return text_; }
+  [[nodiscard]] size_t LineCount() const { return lineStarts_.size(); }
+  // Line `index` (from 0) without its line break; empty past the last line.
+  [[nodiscard]] std::string Line(size_t index) const;
+
+  // Byte offset of an editor position; a line past the end gives the end of the text and
+  // a column past the end of its line (or inside a surrogate pair) the next boundary.
+  [[nodiscard]] size_t OffsetOf(EditorPosition position) const;
+  // The editor position of a front-end place: `row` from 1, `pos` a 1-based column in
+  // characters. Columns past the line's end count one unit per missing character.
+  [[nodiscard]] EditorPosition PositionOf(int32_t row, int32_t pos) const;
+  // The front-end place (row from 1, 1-based column in characters) of an editor position.
+  [[nodiscard]] SourcePlace PlaceOf(EditorPosition position) const;
+
+  // Replaces the text between two editor positions (in either order).
+  void Replace(EditorPosition start, EditorPosition end, const std::string& with);
+
+ private:
+  void IndexLines();
+  std::string text_;
+  std::vector<size_t> lineStarts_;
+};
+
+enum class NameKind { Variable, Constant, Function, Alias };
+
+// One appearance of a declared name: its declaration or a use in a statement.
+struct Occurrence {
+  int32_t row = 0;
+  int32_t pos = 0;     // 1-based column in characters
+  int32_t length = 0;  // in characters
+  NameKind kind = NameKind::Variable;
+  std::string name;
+  std::string variable;  // for an alias: the variable declaring it
+  bool declaration = false;
+};
+
+// A declaration row (one per function overload) or an alias.
+struct Declaration {
+  NameKind kind = NameKind::Variable;
+  std::string name;
+  std::string type;         // data type; for a function its result type
+  std::string id;           // identifier (variables and functions)
+  std::string description;  // value description, a constant's value, a function's description
+  std::string parameters;   // a function's parameter types as written
+  std::string variable;     // an alias's variable
+  std::string value;        // an alias's value
+  int32_t row = 0;
+  int32_t pos = 0;
+};
+
+// A lexeme of a statement line.
+struct StatementToken {
+  enum class Kind { Name, Literal, String, Operator };
+  Kind kind = Kind::Name;
+  int32_t row = 0;
+  int32_t pos = 0;
+  int32_t length = 0;  // in characters
+  std::string text;
+  int priority = 0;  // operators
+};
+
+struct SectionHeader {
+  int32_t row = 0;
+  Section section = Section::None;
+};
+
+struct Analysis {
+  CheckReport report;
+  std::vector<Occurrence> occurrences;  // by row, then column
+  std::vector<Declaration> declarations;
+  std::vector<StatementToken> tokens;  // by row, then column
+  std::vector<TableRow> tableRows;
+  std::vector<SectionHeader> headers;
+  std::vector<int32_t> commentRows;
+  std::vector<int32_t> statementRows;
+
+  // The occurrence or token covering a place, or null.
+  [[nodiscard]] const Occurrence* OccurrenceAt(int32_t row, int32_t pos) const;
+  [[nodiscard]] const StatementToken* TokenAt(int32_t row, int32_t pos) const;
+  // The section a row stands in.
+  [[nodiscard]] Section SectionOf(int32_t row) const;
+
+  // Takes the new text of statement line `row` after an edit inside that line, checking
+  // that statement only. False, with nothing changed, where the edit may change more
+  // than the statement (the line was or becomes something else than a statement): then
+  // the whole text is analysed again.
+  [[nodiscard]] bool UpdateStatement(int32_t row, const std::string& line);
+
+  // The front end's state of this text (declarations, each statement's diagnostics),
+  // kept so that an edit of one statement re-checks that statement alone.
+  struct State;
+  std::shared_ptr<State> state;
+};
+
+// Checks `text` as `check` does and collects what the editor features need.
+[[nodiscard]] Analysis Analyse(const std::string& text);
+
+}  // namespace langtool

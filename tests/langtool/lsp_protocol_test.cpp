@@ -315,6 +315,29 @@ TEST(LspDiagnostics, FollowFullAndIncrementalChanges) {
   }
 }
 
+// Whether a declaration is used depends on every statement, so an edit inside one
+// statement can make another row's warning appear or go.
+TEST(LspDiagnostics, WarnOfUnusedDeclarationsAsCheckDoes) {
+  const std::string before =
+      "[variables]\nspeed\tv_speed\tint32\t\nlamp\tv_lamp\tint8\t\n[statements]\nlamp = 1 !\n";
+  std::string after = before;
+  after.replace(after.find("lamp = 1"), 4, "speed");
+  const std::string input = kInitialize + Frame(Open(before));
+  const std::vector<std::string> opened =
+      Published(Frames(RunTool({"lsp"}, input + kShutdownExit).out));
+  EXPECT_EQ(opened, Checked(before));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find(" 7006 "), std::string::npos) << opened[0];
+  const std::vector<std::string> edited = Published(
+      Frames(RunTool({"lsp"},
+                     input + Frame(Change(2, {{{"range", Range(4, 0, 4, 4)}, {"text", "speed"}}})) +
+                         kShutdownExit)
+                 .out));
+  EXPECT_EQ(edited, Checked(after));
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_NE(edited[0].find("name: lamp"), std::string::npos) << edited[0];
+}
+
 TEST(LspDiagnostics, AreClearedWhenTheDocumentCloses) {
   const std::vector<json> frames = Frames(
       RunTool(

@@ -64,13 +64,6 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::s
   if (passes.explainer != nullptr) passes.report.explanations.push_back(std::move(explanation));
 }
 
-bool HidesUses(const Diagnostic& diagnostic) {
-  return diagnostic.level == CompileLogLevel::Error &&
-         (diagnostic.module == CompileModule::Lexer || diagnostic.module == CompileModule::Parser ||
-          diagnostic.code == ErrorCode::kStatementExceedsLengthLimit ||
-          diagnostic.code == ErrorCode::kTxtFileMalformed);
-}
-
 void SortDiagnostics(CheckReport& report) {
   std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
                    [](const Diagnostic& a, const Diagnostic& b) {
@@ -117,11 +110,7 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options,
                                  options.explain ? &explainer : nullptr};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
-    // A statement that was refused unread, or could not be lexed or parsed, uses names
-    // that are not known: warning of unused declarations then would mislead.
-    if (options.unused && std::none_of(report.diagnostics.begin(), report.diagnostics.end(),
-                                       [](const Diagnostic& d) { return HidesUses(d); }))
-      ReportUnused(symbols, logger);
+    if (options.unused) ReportUnusedUnlessHidden(symbols, report.diagnostics, logger);
     inspect(symbols);
   }
   SortDiagnostics(report);

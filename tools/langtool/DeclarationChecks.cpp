@@ -1,6 +1,7 @@
 // The checks of the variable, constant and function tables and of the aliases.
 #include "DeclarationChecks.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -289,6 +290,18 @@ void ReportUnused(const SymbolTable& symbols, CLanguageLogger& logger) {
   for (const auto& [name, overloads] : symbols.Overloads())
     for (const Overload& overload : overloads)
       if (overload.uses.empty()) warn(name, "function", overload.declared);
+}
+
+void ReportUnusedUnlessHidden(const SymbolTable& symbols, const std::vector<Diagnostic>& reported,
+                              CLanguageLogger& logger) {
+  const auto hidesUses = [](const Diagnostic& diagnostic) {
+    return diagnostic.level == CompileLogLevel::Error &&
+           (diagnostic.module == CompileModule::Lexer ||
+            diagnostic.module == CompileModule::Parser ||
+            diagnostic.code == ErrorCode::kStatementExceedsLengthLimit ||
+            diagnostic.code == ErrorCode::kTxtFileMalformed);
+  };
+  if (std::none_of(reported.begin(), reported.end(), hidesUses)) ReportUnused(symbols, logger);
 }
 
 void CheckDeclarations(const RuleFile& file, SymbolTable& symbols, CLanguageLogger& logger) {

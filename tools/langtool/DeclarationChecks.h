@@ -3,6 +3,9 @@
 // the symbol table, which the statement checks read.
 #pragma once
 
+#include <vector>
+
+#include "Frontend.h"
 #include "Log.h"
 #include "RuleFile.h"
 #include "SymbolTable.h"
@@ -18,5 +21,11 @@ void CheckDeclarations(const RuleFile& file, SymbolTable& symbols,
 // Warns of each declared variable, constant and function overload that no statement
 // uses. Reported in no particular order: the report is sorted by place afterwards.
 void ReportUnused(const SymbolTable& symbols, LanugageV4::CLanguageLogger& logger);
+
+// As ReportUnused, unless one of `reported` is a statement refused unread or one that
+// could not be lexed or parsed: the names it uses are unknown, so warnings of unused
+// declarations then would mislead. Both `check` and the language server decide here.
+void ReportUnusedUnlessHidden(const SymbolTable& symbols, const std::vector<Diagnostic>& reported,
+                              LanugageV4::CLanguageLogger& logger);
 
 }  // namespace langtool

@@ -286,12 +286,16 @@ struct Analysis::State {
 
 namespace {
 
-// The report of the state: the diagnostics in `check`'s order, with their counts.
-CheckReport Report(const Analysis::State& state) {
+// The report of the state: the diagnostics in `check`'s order, with their counts. The
+// warnings of unused declarations depend on every statement, so they are made anew.
+CheckReport Report(Analysis::State& state) {
   CheckReport report;
   report.diagnostics = state.fixed;
   for (const auto& entry : state.statements)
     report.diagnostics.insert(report.diagnostics.end(), entry.second.begin(), entry.second.end());
+  ReportUnusedUnlessHidden(state.symbols, report.diagnostics, state.logger);
+  const std::vector<Diagnostic> unused = state.Take();
+  report.diagnostics.insert(report.diagnostics.end(), unused.begin(), unused.end());
   std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
                    [](const Diagnostic& a, const Diagnostic& b) {
                      return a.row != b.row ? a.row < b.row : a.pos < b.pos;

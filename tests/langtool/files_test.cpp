@@ -73,7 +73,7 @@ TEST(LangtoolFiles, DirectoriesAreCheckedInTheOrderOfTheirPathsOnAnyNumberOfThre
     expected.push_back(r + "/many/" + std::to_string(100 + i) + ".rules:4:5: error: 3040 ");
   expected.push_back(r + "/z.rules:5:3: warning: 4502 ");
   expected.push_back(single + ":5:3: warning: 4502 ");
-  expected.push_back(missing + ":1:1: error: 0 cannot read the file (reason: No such file");
+  expected.push_back(missing + ":1:1: error: 7090 cannot read the file (reason: No such file");
   const std::vector<std::string> lines = Lines(one.out);
   ASSERT_EQ(lines.size(), expected.size()) << one.out;
   for (size_t i = 0; i < lines.size(); ++i)
@@ -92,7 +92,7 @@ TEST(LangtoolFiles, DirectoriesAreCheckedInTheOrderOfTheirPathsOnAnyNumberOfThre
   EXPECT_EQ(Lines(json.out).size(), expected.size());
   EXPECT_NE(json.out.find("{\"file\":\"" + missing +
                           "\",\"row\":1,\"pos\":1,\"level\":\"error\",\"module\":\"Global\","
-                          "\"code\":0,\"message\":\"cannot read the file\",\"keywords\":"
+                          "\"code\":7090,\"message\":\"cannot read the file\",\"keywords\":"
                           "{\"reason\":\"No such file or directory\"},\"library\":{\"reason\":"),
             std::string::npos)
       << json.out;

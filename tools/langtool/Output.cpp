@@ -10,6 +10,7 @@
 #include "ErrorCodes.h"
 #include "Frontend.h"
 #include "TextHelpers.h"
+#include "ToolCodes.h"
 
 namespace langtool {
 
@@ -257,7 +258,8 @@ Diagnostic UnreadableFile(const std::string& reason) {
   Diagnostic d;
   d.row = 1;
   d.pos = 1;
-  d.message = "cannot read the file";
+  d.code = ToolCode::kFileUnreadable;
+  d.message = ToolCodeMessage(ToolCode::kFileUnreadable);
   d.keywords = {{"reason", reason}};
   return d;
 }

@@ -1,6 +1,7 @@
 // langtool's own diagnostic codes: warnings about text the library accepts but that
-// hardly says what its author meant. They lie in 7000-7099, a range the library's code
-// table does not use, so a code always tells whose rule it is.
+// hardly says what its author meant, and the one error the library has no code for (a
+// file that cannot be read). They lie in 7000-7099, a range the library's code table
+// does not use, so a code always tells whose rule it is.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@ constexpr int32_t kDeclarationUnused = 7006;
 constexpr int32_t kRangeAdmitsNoValue = 7010;
 constexpr int32_t kRangeBoundsReversed = 7011;
 constexpr int32_t kEnumerationItemRepeated = 7012;
+constexpr int32_t kFileUnreadable = 7090;
 }  // namespace ToolCode
 
 struct ToolCodeEntry {
@@ -37,6 +39,7 @@ constexpr ToolCodeEntry kToolCodes[] = {
     {ToolCode::kRangeAdmitsNoValue, "value description admits no value"},
     {ToolCode::kRangeBoundsReversed, "range bounds are the wrong way round"},
     {ToolCode::kEnumerationItemRepeated, "enumeration lists a value twice"},
+    {ToolCode::kFileUnreadable, "cannot read the file"},
 };
 
 // The message of one of langtool's own codes, or null for any other code.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
@@ -15,6 +16,9 @@
 #include "ToolCodes.h"
 
 namespace langtool {
+
+// Literal spellings as views: a comparison then checks the length before any byte.
+using namespace std::string_view_literals;
 
 using namespace LanugageV4;
 
@@ -96,12 +100,12 @@ void StatementChecker::TrackEffect(const CToken* token, const Info* children, si
   if (token->GetTokenType() == TokenTypeE::Function) info.effect = true;
   if (token->GetTokenType() != TokenTypeE::Unset || count != 2) return;
   const std::string& op = token->GetTokenValue();
-  if (op == "=") info.effect = true;
-  if (op == ";" || op == "@") {
+  if (op == "="sv) info.effect = true;
+  if (op == ";"sv || op == "@"sv) {
     CheckEffect(children[0]);
     CheckEffect(children[1]);
     info.effect = true;
-  } else if (op == "?" || op == ":") {
+  } else if (op == "?"sv || op == ":"sv) {
     CheckEffect(children[1]);
     info.effect = true;
   }
@@ -139,7 +143,8 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
   }
   const Symbol* neighbour = VariableOf(SiblingOf(node));
   Alias* alias = symbols_.FindAlias(
-      name, neighbour != nullptr ? SiblingOf(node)->GetToken()->GetTokenValue() : "");
+      name, neighbour != nullptr ? std::string_view(SiblingOf(node)->GetToken()->GetTokenValue())
+                                 : std::string_view());
   if (alias != nullptr) {
     alias->uses.push_back(place);
     const std::string* aliasValue = &alias->value;
@@ -206,7 +211,7 @@ void StatementChecker::CheckAlways(const Info& variable, const Info& literal, co
 void StatementChecker::CheckCondition(CSyntaxTreeNode* condition, const Info& info) {
   if (info.poisoned) return;
   const CToken* token = condition->GetToken();
-  if (token->GetTokenType() == TokenTypeE::Unset && token->GetTokenValue() == "=") {
+  if (token->GetTokenType() == TokenTypeE::Unset && token->GetTokenValue() == "="sv) {
     logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
                    ToolCode::kAssignmentInCondition, token->GetRowNo(), token->GetPos(),
                    {{"operator", "="}, {"write", "=="}});
@@ -294,7 +299,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
   const bool arithmetic = COperator::IsArithmeticOperator(op);
   const bool logic = COperator::IsLogicOperator(op);
   const bool assign = COperator::IsAssignOperator(op);
-  if (op == "?") CheckCondition(node->GetChilds()[0], left);
+  if (op == "?"sv) CheckCondition(node->GetChilds()[0], left);
   if (!relational && !arithmetic && !logic && !assign) return info;  // a separator
   if (left.poisoned || right.poisoned) {
     info.poisoned = true;
@@ -316,7 +321,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
       info.poisoned = true;
       return info;
     }
-    if (op == "/" && right.literal && rightNode->GetBasicData() != nullptr &&
+    if (op == "/"sv && right.literal && rightNode->GetBasicData() != nullptr &&
         CCommonMethod::coverBasicDataDoubleData(rightNode->GetBasicData()) == 0.0)
       log(CompileLogLevel::Error, ErrorCode::kDivisionByZero,
           {{"divisor", Cut(*right.literalText)}});
@@ -330,7 +335,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
       info.poisoned = true;
       return info;
     }
-    if (op == "==" || op == "!=") {
+    if (op == "=="sv || op == "!="sv) {
       CheckAdmitted(left, right, rightNode);
       CheckAdmitted(right, left, node->GetChilds()[0]);
       return info;

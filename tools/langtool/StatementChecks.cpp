@@ -47,8 +47,9 @@ struct StatementChecker::Info {
   const std::string* variableName = nullptr;
   bool literal = false;
   const std::string* literalText = nullptr;
-  bool effect = false;            // holds an assignment, a call or a condition
-  const CToken* first = nullptr;  // the leftmost token
+  const CBasicData* literalValue = nullptr;  // the leaf's value, null when it has none
+  bool effect = false;                       // holds an assignment, a call or a condition
+  const CToken* first = nullptr;             // the leftmost token
 };
 
 StatementChecker::StatementChecker(SymbolTable& symbols, CLanguageLogger& logger)
@@ -72,6 +73,7 @@ void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
         info.type = node->GetReturnType();
         info.literal = true;
         info.literalText = &token->GetTokenValue();
+        info.literalValue = node->GetBasicData();
         break;
       case TokenTypeE::Function:
         info = CheckCall(node, below);
@@ -160,6 +162,7 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
     info.type = type;
     info.literal = true;
     info.literalText = aliasValue;
+    info.literalValue = data;
     return info;
   }
   ReportUndeclared(token, false);
@@ -198,7 +201,8 @@ void StatementChecker::CheckAlways(const Info& variable, const Info& literal, co
   if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
   const DataType type = variable.variable->type;
   const int always = variable.variable->admitted.Always(
-      op, *literal.literalText, type >= DataType::Int8 && type <= DataType::Int64);
+      op, *literal.literalText, literal.type, literal.literalValue,
+      type >= DataType::Int8 && type <= DataType::Int64);
   if (always < 0) return;
   logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
                  always == 1 ? ToolCode::kComparisonAlwaysTrue : ToolCode::kComparisonAlwaysFalse,
@@ -226,7 +230,8 @@ void StatementChecker::CheckCondition(CSyntaxTreeNode* condition, const Info& in
 void StatementChecker::CheckAdmitted(const Info& variable, const Info& literal,
                                      const CSyntaxTreeNode* at) {
   if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
-  if (variable.variable->admitted.Admits(*literal.literalText)) return;
+  if (variable.variable->admitted.Admits(*literal.literalText, literal.type, literal.literalValue))
+    return;
   logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
                  ErrorCode::kOutsideValueDescriptionRange, at->GetToken()->GetRowNo(),
                  at->GetToken()->GetPos(),
@@ -273,7 +278,7 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   best->uses.push_back({token->GetRowNo(), token->GetPos()});
   for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
     const Info& arg = arguments[i];
-    if (arg.literal && !best->admitted[i].Admits(*arg.literalText))
+    if (arg.literal && !best->admitted[i].Admits(*arg.literalText, arg.type, arg.literalValue))
       logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
                      ErrorCode::kOutsideValueDescriptionRange,
                      node->GetChilds()[i]->GetToken()->GetRowNo(),

@@ -80,18 +80,32 @@ size_t Distance(const std::u32string& a, const std::u32string& b, size_t limit,
 
 bool Admitted::Admits(const std::string& literal) const {
   if (kind == 255 || literal == "null"sv) return true;
-  bool numeric = false;
-  const double x = NumberOf(literal, &numeric);
-  if (!numeric) return true;  // a type fault, reported by the type rules
-  if (kind == 2) return (inLeft ? x >= low : x > low) && (inRight ? x <= high : x < high);
-  return std::find(values.begin(), values.end(), x) != values.end();
+  DataType type = DataType::Unknow;
+  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
+  return Admits(literal, type, value.get());
 }
 
 int Admitted::Always(const std::string& op, const std::string& literal, bool integer) const {
   if (kind == 255 || literal == "null"sv) return -1;
-  bool numeric = false;
-  const double v = NumberOf(literal, &numeric);
-  if (!numeric) return -1;
+  DataType type = DataType::Unknow;
+  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
+  return Always(op, literal, type, value.get(), integer);
+}
+
+bool Admitted::Admits(const std::string& literal, DataType type, const CBasicData* value) const {
+  if (kind == 255 || literal == "null"sv) return true;
+  // Not a number: a type fault, reported by the type rules.
+  if (!IsNumeric(type) || value == nullptr) return true;
+  const double x = CCommonMethod::coverBasicDataDoubleData(value);
+  if (kind == 2) return (inLeft ? x >= low : x > low) && (inRight ? x <= high : x < high);
+  return std::find(values.begin(), values.end(), x) != values.end();
+}
+
+int Admitted::Always(const std::string& op, const std::string& literal, DataType type,
+                     const CBasicData* value, bool integer) const {
+  if (kind == 255 || literal == "null"sv) return -1;
+  if (!IsNumeric(type) || value == nullptr) return -1;
+  const double v = CCommonMethod::coverBasicDataDoubleData(value);
   auto holds = [&](double x) {
     return op == "<"sv ? x < v : op == "<="sv ? x <= v : op == ">"sv ? x > v : x >= v;
   };

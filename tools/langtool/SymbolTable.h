@@ -39,6 +39,14 @@ struct Admitted {
   // (0), or depends on x (-1); `integer` when only whole numbers are admitted. -1 as well
   // when nothing is described, the set is empty or the literal is no number.
   [[nodiscard]] int Always(const std::string& op, const std::string& literal, bool integer) const;
+
+  // The same for a literal read already: `type` and `value` are what converting
+  // `literal` gives (as a statement's leaf holds them), so nothing is converted again.
+  [[nodiscard]] bool Admits(const std::string& literal, LanugageV4::DataType type,
+                            const LanugageV4::CBasicData* value) const;
+  [[nodiscard]] int Always(const std::string& op, const std::string& literal,
+                           LanugageV4::DataType type, const LanugageV4::CBasicData* value,
+                           bool integer) const;
 };
 
 // Reads the set that an analysed value description admits.

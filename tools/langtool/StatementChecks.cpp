@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
@@ -242,7 +243,8 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   Info info;
   CToken* token = node->GetToken();
   const std::string& name = token->GetTokenValue();
-  std::vector<DataType> args;
+  std::vector<DataType>& args = callArgs_;
+  args.clear();
   for (size_t i = 0; i < node->GetChilds().size(); ++i) {
     if (arguments[i].poisoned) info.poisoned = true;
     args.push_back(arguments[i].type);
@@ -257,9 +259,9 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   Overload* best = nullptr;
   int32_t bestCost = INT32_MAX;
   for (Overload& overload : *overloads) {
-    const std::vector<DataType> params = overload.function->GetParamsList();
+    std::vector<DataType> params = overload.function->GetParamsList();
     if (params.size() != args.size()) continue;
-    const int32_t cost = CCommonMethod::GetFunctionDifference(args, params);
+    const int32_t cost = CCommonMethod::GetFunctionDifference(args, std::move(params));
     if (cost >= 0 && cost < bestCost) {
       best = &overload;
       bestCost = cost;

@@ -2,7 +2,8 @@
 // statements (Langtool/check/lib), next to a baseline that only cuts the same text
 // into lines and blank-separated words (Langtool/check/base_split): the ratio is what
 // lexing, parsing, binding and checking cost over reading the text once. The target
-// is one check in at most a second.
+// is one check in at most 100 ms (10^6 statements a second) and at most 15 allocations
+// per statement.
 //
 // `langtool check` over files, read from disk and checked by CheckFiles as the tool
 // does: one file of 10^5 statements (Langtool/files_1x100000) and 20 files of 5,000
@@ -19,6 +20,10 @@
 #include <vector>
 
 #include "Frontend.h"
+#include "Log.h"
+#include "Operator.h"
+#include "RuleFile.h"
+#include "Statement.h"
 #include "alloc_counter.h"
 
 namespace {
@@ -95,7 +100,7 @@ void BM_Check(benchmark::State& state) {
     if (report.errors != 0) state.SkipWithError("the generated file should be clean");
   }
   bench::ReportAllocationsPerCall(state, start);
-  state.SetLabel("target <= 1 s per check");
+  state.SetLabel("target <= 100 ms per check, <= 15 allocations per statement");
 }
 BENCHMARK(BM_Check)->Name("Langtool/check/lib")->Unit(benchmark::kMillisecond);
 
@@ -116,6 +121,47 @@ void BM_Split(benchmark::State& state) {
   bench::ReportAllocationsPerCall(state, start);
 }
 BENCHMARK(BM_Split)->Name("Langtool/check/base_split")->Unit(benchmark::kMillisecond);
+
+// The check's first passes alone, on the same file: reading it into table rows and
+// statement lines and lexing every statement (base_lex), and on top of that parsing each
+// into the library's tree and deleting it again (base_parse). What lies between base_parse
+// and the check is binding and the semantic checks.
+template <bool Parse>
+void BM_Passes(benchmark::State& state) {
+  const std::string& file = File();
+  const uint64_t start = bench::AllocationCount();
+  for (auto _ : state) {
+    int errors = 0;
+    LanugageV4::CLanguageLogger logger(
+        "bench", LanugageV4::CompileLogLevel::Debug,
+        [](const std::string&, const LanugageV4::CCompileLogInfo*, void* count) {
+          ++*static_cast<int*>(count);
+        },
+        &errors);
+    const LanugageV4::COperatorData operators;
+    const langtool::RuleFile rules = langtool::ReadRuleFile(file, logger);
+    std::vector<langtool::Lexeme> lexemes;
+    size_t count = 0;
+    for (const langtool::StatementLine& statement : rules.statements) {
+      lexemes.clear();
+      if (!langtool::Lex(statement.text, statement.row, operators, logger, lexemes)) continue;
+      count += lexemes.size();
+      if (Parse) {
+        delete langtool::Parse(lexemes, statement.row,
+                               static_cast<int32_t>(statement.text.size()) + 1, logger);
+      }
+    }
+    benchmark::DoNotOptimize(count);
+    if (errors != 0) state.SkipWithError("the generated file should be clean");
+  }
+  bench::ReportAllocationsPerCall(state, start);
+}
+BENCHMARK_TEMPLATE(BM_Passes, false)
+    ->Name("Langtool/check/base_lex")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Passes, true)
+    ->Name("Langtool/check/base_parse")
+    ->Unit(benchmark::kMillisecond);
 
 // The files of the tree rows, written once into a directory of the run's own, removed
 // when the program ends.

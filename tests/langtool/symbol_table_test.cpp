@@ -3,7 +3,9 @@
 // "go to definition" and "find references" from).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,79 @@ TEST(LangtoolSymbolTable, AnAliasNextToItsVariableIsAUseOfThatVariablesAlias) {
       EXPECT_EQ(PlacesOf(alias.uses), expected[i].uses);
     }
   });
+}
+
+// The table finds names by hashing the text it is given. Checked against ordered maps of
+// strings, the way it looked names up before, over names that share prefixes, differ in
+// one byte or in case, are empty, not ASCII or hold a NUL, and aliases that several
+// variables declare.
+TEST(LangtoolSymbolTable, HashedLookUpsFindWhatOrderedMapsOfStringsFind) {
+  const std::vector<std::string> names = {"speed",
+                                          "spee",
+                                          "speed2",
+                                          "Speed",
+                                          "",
+                                          "x",
+                                          "s\xC3\xBC\xC3\x9F",
+                                          "\xE9\x80\x9F\xE5\xBA\xA6",
+                                          std::string("nu\0l", 4),
+                                          "a_very_long_name_that_is_not_stored_inline_42"};
+  const std::vector<std::pair<std::string, std::string>> aliases = {
+      // (variable, alias)
+      {"speed", "on"},      {"Speed", "on"}, {"speed", "off"}, {"x", "on"},
+      {"spee", "\xC3\xBC"}, {"", "empty"},   {"x", ""},        {"speed2", "on"}};
+  langtool::SymbolTable table;
+  std::map<std::string, const langtool::Symbol*> declared;
+  for (const std::string& name : names) {
+    langtool::Symbol symbol;
+    symbol.id = "id_" + name;
+    table.AddName(name, std::move(symbol));
+  }
+  table.AddName("speed", langtool::Symbol{});  // a repeat keeps the first symbol
+  for (const auto& [name, symbol] : table.Names()) declared.emplace(name, &symbol);
+  std::map<std::string, const std::vector<langtool::Overload>*> overloads;
+  for (const std::string& name : names) table.AddOverload(name + "()", {});
+  table.AddOverload("speed()", {});
+  for (const auto& [name, list] : table.Overloads()) overloads.emplace(name, &list);
+  std::map<std::string, size_t> first, own;
+  for (size_t i = 0; i < aliases.size(); ++i) {
+    table.AddAlias({aliases[i].second, aliases[i].first, std::to_string(i), {}, {}});
+    first.emplace(aliases[i].second, i);
+    own.emplace(aliases[i].first + '\n' + aliases[i].second, i);
+  }
+  table.IndexAliases();
+
+  std::vector<std::string> queries = names;
+  for (const std::string& name : names) {
+    queries.push_back(name + "()");
+    queries.push_back(name + "x");
+    if (!name.empty()) queries.push_back(name.substr(0, name.size() - 1));
+  }
+  for (const auto& pair : aliases) queries.push_back(pair.second);
+  queries.insert(queries.end(), {"SPEED", "on ", "o", std::string(1, '\0')});
+  for (const std::string& query : queries) {
+    SCOPED_TRACE("query '" + query + "'");
+    const auto name = declared.find(query);
+    EXPECT_EQ(table.FindName(std::string_view(query)),
+              name == declared.end() ? nullptr : name->second);
+    EXPECT_EQ(table.HasName(query), name != declared.end());
+    const auto list = overloads.find(query);
+    EXPECT_EQ(table.FindOverloads(query), list == overloads.end() ? nullptr : list->second);
+    for (const std::string& variable : queries) {
+      const langtool::Alias* expected = nullptr;
+      if (!variable.empty()) {
+        const auto found = own.find(variable + '\n' + query);
+        if (found != own.end()) expected = &table.Aliases()[found->second];
+      }
+      if (expected == nullptr) {
+        const auto found = first.find(query);
+        if (found != first.end()) expected = &table.Aliases()[found->second];
+      }
+      EXPECT_EQ(table.FindAlias(query, variable), expected) << "next to '" << variable << "'";
+    }
+  }
+  EXPECT_EQ(table.FindName("speed")->id, "id_speed");
+  EXPECT_EQ(table.FindOverloads("speed()")->size(), 2u);
 }
 
 }  // namespace

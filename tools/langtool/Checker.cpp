@@ -2,6 +2,7 @@
 // statement (lexed, parsed, checked and explained), and collects what the logger reports.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@
 
 namespace langtool {
 
+// Literal spellings as views: a comparison then checks the length before any byte.
+using namespace std::string_view_literals;
+
 namespace {
 
 using namespace LanugageV4;
@@ -30,6 +34,7 @@ struct StatementPasses {
   const COperatorData& operators;
   StatementChecker* checks;       // null: the statement is explained only, without declarations
   StatementExplainer* explainer;  // null: nothing is explained
+  std::vector<Lexeme>* lexemes;   // the current statement's, kept so lexing reuses its room
 };
 
 // The span runs from the first column of the statement's first token to the last column
@@ -37,7 +42,7 @@ struct StatementPasses {
 void SetSpan(const std::vector<Lexeme>& lexemes, Explanation& explanation) {
   const Lexeme* last = nullptr;
   for (const Lexeme& lexeme : lexemes) {
-    if (lexeme.kind == Lexeme::Kind::Operator && lexeme.text == "!") break;
+    if (lexeme.kind == Lexeme::Kind::Operator && lexeme.text == "!"sv) break;
     last = &lexeme;
   }
   if (last == nullptr) return;
@@ -49,7 +54,8 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::s
   Explanation explanation;
   explanation.row = row;
   if (passes.explainer != nullptr) explanation.statement = Trimmed(text);
-  std::vector<Lexeme> lexemes;
+  std::vector<Lexeme>& lexemes = *passes.lexemes;
+  lexemes.clear();
   CSyntaxTreeNode* root = nullptr;
   if (Lex(text, row, passes.operators, passes.logger, lexemes))
     root = Parse(lexemes, row, ColumnOf(text, text.size()), passes.logger);
@@ -106,8 +112,9 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options,
     StatementExplainer explainer(operators);
     const RuleFile file = ReadRuleFile(text, logger);
     CheckDeclarations(file, symbols, logger);
-    const StatementPasses passes{report, logger, operators, &checks,
-                                 options.explain ? &explainer : nullptr};
+    std::vector<Lexeme> lexemes;
+    const StatementPasses passes{
+        report, logger, operators, &checks, options.explain ? &explainer : nullptr, &lexemes};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
     if (options.unused) ReportUnusedUnlessHidden(symbols, report.diagnostics, logger);
@@ -123,7 +130,8 @@ CheckReport ExplainStatement(const std::string& statement) {
     CLanguageLogger logger("langtool", CompileLogLevel::Debug, &CollectRecord, &report);
     const COperatorData operators;
     StatementExplainer explainer(operators);
-    CheckStatementLine({report, logger, operators, nullptr, &explainer}, 1, statement);
+    std::vector<Lexeme> lexemes;
+    CheckStatementLine({report, logger, operators, nullptr, &explainer, &lexemes}, 1, statement);
   }
   SortDiagnostics(report);
   return report;

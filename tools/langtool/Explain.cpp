@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "Token.h"
 
 namespace langtool {
+
+// Literal spellings as views: a comparison then checks the length before any byte.
+using namespace std::string_view_literals;
 
 using namespace LanugageV4;
 
@@ -42,7 +46,7 @@ uint64_t StatementExplainer::CountDistributedTerms(CSyntaxTreeNode* condition) {
     uint64_t count = 1;
     if (token->GetTokenType() == TokenTypeE::Unset && op != nullptr &&
         op->GetPriority() <= andPriority && !node->GetChilds().empty()) {
-      const bool product = token->GetTokenValue() == "&&";
+      const bool product = token->GetTokenValue() == "&&"sv;
       count = product ? 1 : 0;
       for (CSyntaxTreeNode* child : node->GetChilds()) {
         const uint64_t part = terms.at(child);
@@ -74,12 +78,13 @@ void StatementExplainer::ExplainTree(CSyntaxTreeNode* root, Explanation& explana
       explanation.edges.emplace_back(explanation.nodes.size() - 1, index.at(child));
   }
   CSyntaxTreeNode* node = root;
-  while (node->GetToken()->GetTokenType() == TokenTypeE::Unset &&
-         (node->GetToken()->GetTokenValue() == ":" || node->GetToken()->GetTokenValue() == "@") &&
-         !node->GetChilds().empty())
+  while (
+      node->GetToken()->GetTokenType() == TokenTypeE::Unset &&
+      (node->GetToken()->GetTokenValue() == ":"sv || node->GetToken()->GetTokenValue() == "@"sv) &&
+      !node->GetChilds().empty())
     node = node->GetChilds()[0];
   if (node->GetToken()->GetTokenType() != TokenTypeE::Unset ||
-      node->GetToken()->GetTokenValue() != "?" || node->GetChilds().size() != 2)
+      node->GetToken()->GetTokenValue() != "?"sv || node->GetChilds().size() != 2)
     return;
   CSyntaxTreeNode* condition = node->GetChilds()[0];
   explanation.hasCondition = true;

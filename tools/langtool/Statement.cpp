@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 #include "BasicData.h"
 #include "CommonMethod.h"
@@ -15,6 +16,9 @@
 #include "Token.h"
 
 namespace langtool {
+
+// Literal spellings as views: a comparison then checks the length before any byte.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -89,7 +93,8 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
                line.substr(i));
         return false;
       }
-      out.push_back({Lexeme::Kind::String, line.substr(i, close - i + 1), pos, nullptr});
+      out.push_back({Lexeme::Kind::String, line.substr(i, close - i + 1), pos, nullptr, nullptr,
+                     DataType::Unknow});
       step(close - i + 1);
       expectOperand = false;
       continue;
@@ -109,9 +114,9 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
                line.substr(i, 1));
         return false;
       }
-      out.push_back({Lexeme::Kind::Operator, op->GetName(), pos, op});
+      out.push_back({Lexeme::Kind::Operator, op->GetName(), pos, op, nullptr, DataType::Unknow});
       step(length);
-      expectOperand = op->GetName() != ")";
+      expectOperand = op->GetName() != ")"sv;
       continue;
     }
     if (!signedNumber && !IsWordChar(c)) {
@@ -122,9 +127,9 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
     const size_t start = i;
     if (signedNumber) step(1);
     while (i < n && IsWordChar(line[i])) step(1);
-    const std::string word = line.substr(start, i - start);
+    std::string word = line.substr(start, i - start);
     Lexeme::Kind kind = Lexeme::Kind::Name;
-    if (CStringUtil::IsBoolean(word) || word == "null") {
+    if (CStringUtil::IsBoolean(word) || word == "null"sv) {
       kind = Lexeme::Kind::Literal;
     } else if (IsDigit(word[0]) || signedNumber) {
       const NumberReading reading = ReadNumber(word);
@@ -141,9 +146,11 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
                "token", word);
         return false;
       }
-      kind = Lexeme::Kind::Literal;
+      out.push_back({Lexeme::Kind::Literal, word, pos, nullptr, std::move(value), type});
+      expectOperand = false;
+      continue;
     }
-    out.push_back({kind, word, pos, nullptr});
+    out.push_back({kind, std::move(word), pos, nullptr, nullptr, DataType::Unknow});
     expectOperand = false;
   }
   return true;
@@ -166,7 +173,12 @@ CSyntaxTreeNode* Leaf(const Lexeme& lexeme, int32_t row) {
   // null stands for "no value": it carries none, which is how call binding knows it.
   DataType type = DataType::Unknow;
   CBasicData* value = nullptr;
-  if (lexeme.text != "null") value = CCommonMethod::ConvertToConstValue(lexeme.text, &type);
+  if (lexeme.value != nullptr) {
+    value = lexeme.value.release();
+    type = lexeme.valueType;
+  } else if (lexeme.text != "null"sv) {
+    value = CCommonMethod::ConvertToConstValue(lexeme.text, &type);
+  }
   auto* node = new CSyntaxTreeNode(
       new CToken(lexeme.text, lexeme.pos, row, row, TokenTypeE::Literal), nullptr, value);
   node->SetReturnType(type);
@@ -180,21 +192,32 @@ CSyntaxTreeNode* Bracket(const Lexeme& lexeme, int32_t row) {
 // A `?` node: the condition and the true result.
 bool IsCondition(CSyntaxTreeNode* node) {
   return node->GetToken()->GetTokenType() == TokenTypeE::Unset &&
-         node->GetToken()->GetTokenValue() == "?" && node->GetChilds().size() == 2;
+         node->GetToken()->GetTokenValue() == "?"sv && node->GetChilds().size() == 2;
 }
 
-bool Is(const Lexeme& lexeme, const char* spelling) {
+bool Is(const Lexeme& lexeme, std::string_view spelling) {
   return lexeme.kind == Lexeme::Kind::Operator && lexeme.text == spelling;
 }
 
 class Parser {
  public:
+  // The stacks are the thread's own and kept between statements, so that parsing a file
+  // allocates them once; a parser is never nested in another on one thread.
   Parser(const std::vector<Lexeme>& lexemes, int32_t row, CLanguageLogger& logger)
-      : lexemes_(lexemes), row_(row), logger_(logger) {}
+      : lexemes_(lexemes),
+        row_(row),
+        logger_(logger),
+        operands_(Stacks().operands),
+        frames_(Stacks().frames) {
+    operands_.clear();
+    frames_.clear();
+  }
 
   ~Parser() {
     for (CSyntaxTreeNode* node : operands_) delete node;
     for (Frame& frame : frames_) delete frame.call;
+    operands_.clear();
+    frames_.clear();
   }
 
   CSyntaxTreeNode* Run(int32_t endPos) {
@@ -313,8 +336,8 @@ class Parser {
       operands_.push_back(node);
       // A parenthesised name is no name to assign to: the library's parser takes only a
       // bare one.
-      if (op.text == "=" && (left->GetToken()->GetTokenType() != TokenTypeE::Identifier ||
-                             !left->GetBrackets().empty())) {
+      if (op.text == "="sv && (left->GetToken()->GetTokenType() != TokenTypeE::Identifier ||
+                               !left->GetBrackets().empty())) {
         std::string shown = left->GetToken()->GetTokenValue();
         Report(logger_, CompileModule::Parser, ErrorCode::kAssignmentLeftNotIdentifier, row_,
                op.pos, "operand", shown);
@@ -322,7 +345,7 @@ class Parser {
       }
       // `?` and `:` share a priority and bind from the left, so the false result's `:`
       // stands right above its `?`; anything else is a `:` without a condition.
-      if (op.text == ":" && !IsCondition(left)) {
+      if (op.text == ":"sv && !IsCondition(left)) {
         Report(logger_, CompileModule::Parser, ErrorCode::kSyntaxErrorNear, row_, op.pos, "token",
                op.text);
         faulty_ = true;
@@ -330,11 +353,20 @@ class Parser {
     }
   }
 
+  struct WorkStacks {
+    std::vector<CSyntaxTreeNode*> operands;
+    std::vector<Frame> frames;
+  };
+  static WorkStacks& Stacks() {
+    thread_local WorkStacks stacks;
+    return stacks;
+  }
+
   const std::vector<Lexeme>& lexemes_;
   int32_t row_;
   CLanguageLogger& logger_;
-  std::vector<CSyntaxTreeNode*> operands_;
-  std::vector<Frame> frames_;
+  std::vector<CSyntaxTreeNode*>& operands_;
+  std::vector<Frame>& frames_;
   bool faulty_ = false;  // a fault was reported while the tree was built
 };
 

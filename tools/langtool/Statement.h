@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "BasicData.h"
 #include "Log.h"
 #include "Operator.h"
 #include "SyntaxTreeNode.h"
@@ -17,6 +19,11 @@ struct Lexeme {
   std::string text;
   int32_t pos = 0;  // 1-based column in characters
   const LanugageV4::COperator* op = nullptr;
+  // A number's value as lexing read it, and its type; Parse moves it into the number's
+  // leaf, so the text is converted once. Mutable because the parser reads the lexemes
+  // as constant otherwise.
+  mutable std::unique_ptr<LanugageV4::CBasicData> value;
+  LanugageV4::DataType valueType = LanugageV4::DataType::Unknow;
 };
 
 // Cuts `line` into lexemes. A fault is logged (ErrorCode::kUnmatchedDoubleQuote,

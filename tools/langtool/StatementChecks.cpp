@@ -6,6 +6,8 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
@@ -15,6 +17,9 @@
 #include "ToolCodes.h"
 
 namespace langtool {
+
+// Literal spellings as views: a comparison then checks the length before any byte.
+using namespace std::string_view_literals;
 
 using namespace LanugageV4;
 
@@ -43,8 +48,9 @@ struct StatementChecker::Info {
   const std::string* variableName = nullptr;
   bool literal = false;
   const std::string* literalText = nullptr;
-  bool effect = false;            // holds an assignment, a call or a condition
-  const CToken* first = nullptr;  // the leftmost token
+  const CBasicData* literalValue = nullptr;  // the leaf's value, null when it has none
+  bool effect = false;                       // holds an assignment, a call or a condition
+  const CToken* first = nullptr;             // the leftmost token
 };
 
 StatementChecker::StatementChecker(SymbolTable& symbols, CLanguageLogger& logger)
@@ -68,6 +74,7 @@ void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
         info.type = node->GetReturnType();
         info.literal = true;
         info.literalText = &token->GetTokenValue();
+        info.literalValue = node->GetBasicData();
         break;
       case TokenTypeE::Function:
         info = CheckCall(node, below);
@@ -96,12 +103,12 @@ void StatementChecker::TrackEffect(const CToken* token, const Info* children, si
   if (token->GetTokenType() == TokenTypeE::Function) info.effect = true;
   if (token->GetTokenType() != TokenTypeE::Unset || count != 2) return;
   const std::string& op = token->GetTokenValue();
-  if (op == "=") info.effect = true;
-  if (op == ";" || op == "@") {
+  if (op == "="sv) info.effect = true;
+  if (op == ";"sv || op == "@"sv) {
     CheckEffect(children[0]);
     CheckEffect(children[1]);
     info.effect = true;
-  } else if (op == "?" || op == ":") {
+  } else if (op == "?"sv || op == ":"sv) {
     CheckEffect(children[1]);
     info.effect = true;
   }
@@ -139,7 +146,8 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
   }
   const Symbol* neighbour = VariableOf(SiblingOf(node));
   Alias* alias = symbols_.FindAlias(
-      name, neighbour != nullptr ? SiblingOf(node)->GetToken()->GetTokenValue() : "");
+      name, neighbour != nullptr ? std::string_view(SiblingOf(node)->GetToken()->GetTokenValue())
+                                 : std::string_view());
   if (alias != nullptr) {
     alias->uses.push_back(place);
     const std::string* aliasValue = &alias->value;
@@ -155,6 +163,7 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
     info.type = type;
     info.literal = true;
     info.literalText = aliasValue;
+    info.literalValue = data;
     return info;
   }
   ReportUndeclared(token, false);
@@ -193,7 +202,8 @@ void StatementChecker::CheckAlways(const Info& variable, const Info& literal, co
   if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
   const DataType type = variable.variable->type;
   const int always = variable.variable->admitted.Always(
-      op, *literal.literalText, type >= DataType::Int8 && type <= DataType::Int64);
+      op, *literal.literalText, literal.type, literal.literalValue,
+      type >= DataType::Int8 && type <= DataType::Int64);
   if (always < 0) return;
   logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
                  always == 1 ? ToolCode::kComparisonAlwaysTrue : ToolCode::kComparisonAlwaysFalse,
@@ -206,7 +216,7 @@ void StatementChecker::CheckAlways(const Info& variable, const Info& literal, co
 void StatementChecker::CheckCondition(CSyntaxTreeNode* condition, const Info& info) {
   if (info.poisoned) return;
   const CToken* token = condition->GetToken();
-  if (token->GetTokenType() == TokenTypeE::Unset && token->GetTokenValue() == "=") {
+  if (token->GetTokenType() == TokenTypeE::Unset && token->GetTokenValue() == "="sv) {
     logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
                    ToolCode::kAssignmentInCondition, token->GetRowNo(), token->GetPos(),
                    {{"operator", "="}, {"write", "=="}});
@@ -221,7 +231,8 @@ void StatementChecker::CheckCondition(CSyntaxTreeNode* condition, const Info& in
 void StatementChecker::CheckAdmitted(const Info& variable, const Info& literal,
                                      const CSyntaxTreeNode* at) {
   if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
-  if (variable.variable->admitted.Admits(*literal.literalText)) return;
+  if (variable.variable->admitted.Admits(*literal.literalText, literal.type, literal.literalValue))
+    return;
   logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
                  ErrorCode::kOutsideValueDescriptionRange, at->GetToken()->GetRowNo(),
                  at->GetToken()->GetPos(),
@@ -232,7 +243,8 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   Info info;
   CToken* token = node->GetToken();
   const std::string& name = token->GetTokenValue();
-  std::vector<DataType> args;
+  std::vector<DataType>& args = callArgs_;
+  args.clear();
   for (size_t i = 0; i < node->GetChilds().size(); ++i) {
     if (arguments[i].poisoned) info.poisoned = true;
     args.push_back(arguments[i].type);
@@ -247,9 +259,9 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   Overload* best = nullptr;
   int32_t bestCost = INT32_MAX;
   for (Overload& overload : *overloads) {
-    const std::vector<DataType> params = overload.function->GetParamsList();
+    std::vector<DataType> params = overload.function->GetParamsList();
     if (params.size() != args.size()) continue;
-    const int32_t cost = CCommonMethod::GetFunctionDifference(args, params);
+    const int32_t cost = CCommonMethod::GetFunctionDifference(args, std::move(params));
     if (cost >= 0 && cost < bestCost) {
       best = &overload;
       bestCost = cost;
@@ -268,7 +280,7 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   best->uses.push_back({token->GetRowNo(), token->GetPos()});
   for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
     const Info& arg = arguments[i];
-    if (arg.literal && !best->admitted[i].Admits(*arg.literalText))
+    if (arg.literal && !best->admitted[i].Admits(*arg.literalText, arg.type, arg.literalValue))
       logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
                      ErrorCode::kOutsideValueDescriptionRange,
                      node->GetChilds()[i]->GetToken()->GetRowNo(),
@@ -294,7 +306,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
   const bool arithmetic = COperator::IsArithmeticOperator(op);
   const bool logic = COperator::IsLogicOperator(op);
   const bool assign = COperator::IsAssignOperator(op);
-  if (op == "?") CheckCondition(node->GetChilds()[0], left);
+  if (op == "?"sv) CheckCondition(node->GetChilds()[0], left);
   if (!relational && !arithmetic && !logic && !assign) return info;  // a separator
   if (left.poisoned || right.poisoned) {
     info.poisoned = true;
@@ -316,7 +328,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
       info.poisoned = true;
       return info;
     }
-    if (op == "/" && right.literal && rightNode->GetBasicData() != nullptr &&
+    if (op == "/"sv && right.literal && rightNode->GetBasicData() != nullptr &&
         CCommonMethod::coverBasicDataDoubleData(rightNode->GetBasicData()) == 0.0)
       log(CompileLogLevel::Error, ErrorCode::kDivisionByZero,
           {{"divisor", Cut(*right.literalText)}});
@@ -330,7 +342,7 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
       info.poisoned = true;
       return info;
     }
-    if (op == "==" || op == "!=") {
+    if (op == "=="sv || op == "!="sv) {
       CheckAdmitted(left, right, rightNode);
       CheckAdmitted(right, left, node->GetChilds()[0]);
       return info;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "TextHelpers.h"
 
 namespace langtool {
+
+// Literal spellings as views: a comparison then checks the length before any byte.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -75,21 +79,35 @@ size_t Distance(const std::u32string& a, const std::u32string& b, size_t limit,
 }  // namespace
 
 bool Admitted::Admits(const std::string& literal) const {
-  if (kind == 255 || literal == "null") return true;
-  bool numeric = false;
-  const double x = NumberOf(literal, &numeric);
-  if (!numeric) return true;  // a type fault, reported by the type rules
+  if (kind == 255 || literal == "null"sv) return true;
+  DataType type = DataType::Unknow;
+  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
+  return Admits(literal, type, value.get());
+}
+
+int Admitted::Always(const std::string& op, const std::string& literal, bool integer) const {
+  if (kind == 255 || literal == "null"sv) return -1;
+  DataType type = DataType::Unknow;
+  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
+  return Always(op, literal, type, value.get(), integer);
+}
+
+bool Admitted::Admits(const std::string& literal, DataType type, const CBasicData* value) const {
+  if (kind == 255 || literal == "null"sv) return true;
+  // Not a number: a type fault, reported by the type rules.
+  if (!IsNumeric(type) || value == nullptr) return true;
+  const double x = CCommonMethod::coverBasicDataDoubleData(value);
   if (kind == 2) return (inLeft ? x >= low : x > low) && (inRight ? x <= high : x < high);
   return std::find(values.begin(), values.end(), x) != values.end();
 }
 
-int Admitted::Always(const std::string& op, const std::string& literal, bool integer) const {
-  if (kind == 255 || literal == "null") return -1;
-  bool numeric = false;
-  const double v = NumberOf(literal, &numeric);
-  if (!numeric) return -1;
+int Admitted::Always(const std::string& op, const std::string& literal, DataType type,
+                     const CBasicData* value, bool integer) const {
+  if (kind == 255 || literal == "null"sv) return -1;
+  if (!IsNumeric(type) || value == nullptr) return -1;
+  const double v = CCommonMethod::coverBasicDataDoubleData(value);
   auto holds = [&](double x) {
-    return op == "<" ? x < v : op == "<=" ? x <= v : op == ">" ? x > v : x >= v;
+    return op == "<"sv ? x < v : op == "<="sv ? x <= v : op == ">"sv ? x > v : x >= v;
   };
   if (kind != 2) {
     if (values.empty()) return -1;
@@ -109,9 +127,9 @@ int Admitted::Always(const std::string& op, const std::string& literal, bool int
   const bool atLeastAll = inf >= v;                       // every x >= v
   const bool aboveAll = sup < v || (sup == v && !supIn);  // every x < v
   const bool atMostAll = sup <= v;                        // every x <= v
-  if (op == "<") return aboveAll ? 1 : atLeastAll ? 0 : -1;
-  if (op == "<=") return atMostAll ? 1 : belowAll ? 0 : -1;
-  if (op == ">") return belowAll ? 1 : atMostAll ? 0 : -1;
+  if (op == "<"sv) return aboveAll ? 1 : atLeastAll ? 0 : -1;
+  if (op == "<="sv) return atMostAll ? 1 : belowAll ? 0 : -1;
+  if (op == ">"sv) return belowAll ? 1 : atMostAll ? 0 : -1;
   return atLeastAll ? 1 : aboveAll ? 0 : -1;
 }
 
@@ -142,22 +160,17 @@ Admitted ReadAdmitted(CValueDesObject& description) {
 SymbolTable::SymbolTable() = default;
 SymbolTable::~SymbolTable() = default;
 
-bool SymbolTable::HasName(const std::string& name) const { return symbols_.count(name) != 0; }
+bool SymbolTable::HasName(std::string_view name) const { return nameIndex_.Find(name) != nullptr; }
 
 void SymbolTable::AddName(const std::string& name, Symbol symbol) {
   candidatesReady_ = false;
-  symbols_.emplace(name, std::move(symbol));
+  const auto [entry, fresh] = symbols_.emplace(name, std::move(symbol));
+  if (fresh) nameIndex_.Insert(entry->first, &entry->second);
 }
 
-Symbol* SymbolTable::FindName(const std::string& name) {
-  const auto found = symbols_.find(name);
-  return found == symbols_.end() ? nullptr : &found->second;
-}
+Symbol* SymbolTable::FindName(std::string_view name) { return nameIndex_.Find(name); }
 
-const Symbol* SymbolTable::FindName(const std::string& name) const {
-  const auto found = symbols_.find(name);
-  return found == symbols_.end() ? nullptr : &found->second;
-}
+const Symbol* SymbolTable::FindName(std::string_view name) const { return nameIndex_.Find(name); }
 
 bool SymbolTable::AddVariableId(const std::string& id, int32_t row) {
   return variableIds_.emplace(id, row).second;
@@ -180,12 +193,13 @@ int32_t SymbolTable::FunctionCount() const { return static_cast<int32_t>(functio
 
 void SymbolTable::AddOverload(const std::string& name, Overload overload) {
   candidatesReady_ = false;
-  byName_[name].push_back(std::move(overload));
+  const auto [entry, fresh] = byName_.try_emplace(name);
+  if (fresh) overloadIndex_.Insert(entry->first, &entry->second);
+  entry->second.push_back(std::move(overload));
 }
 
-std::vector<Overload>* SymbolTable::FindOverloads(const std::string& name) {
-  const auto found = byName_.find(name);
-  return found == byName_.end() ? nullptr : &found->second;
+std::vector<Overload>* SymbolTable::FindOverloads(std::string_view name) {
+  return overloadIndex_.Find(name);
 }
 
 void SymbolTable::KeepObject(std::unique_ptr<CBasicObject> object) {
@@ -202,13 +216,19 @@ void SymbolTable::AddAlias(Alias alias) {
 void SymbolTable::IndexAliases() {
   for (size_t i = 0; i < aliases_.size(); ++i) {
     firstAliases_.emplace(aliases_[i].alias, i);
-    ownAliases_.emplace(aliases_[i].variable + '\n' + aliases_[i].alias, i);
+    ownAliases_.emplace(AliasKey{aliases_[i].variable, aliases_[i].alias}, i);
   }
 }
 
-Alias* SymbolTable::FindAlias(const std::string& alias, const std::string& variable) {
+size_t SymbolTable::AliasKeyHash::operator()(const AliasKey& key) const noexcept {
+  const size_t variable = std::hash<std::string_view>{}(key.variable);
+  return variable ^ (std::hash<std::string_view>{}(key.alias) + 0x9e3779b97f4a7c15 +
+                     (variable << 6) + (variable >> 2));
+}
+
+Alias* SymbolTable::FindAlias(std::string_view alias, std::string_view variable) {
   if (!variable.empty()) {
-    const auto own = ownAliases_.find(variable + '\n' + alias);
+    const auto own = ownAliases_.find(AliasKey{variable, alias});
     if (own != ownAliases_.end()) return &aliases_[own->second];
   }
   const auto found = firstAliases_.find(alias);

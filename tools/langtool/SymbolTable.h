@@ -4,9 +4,11 @@
 // library's declared objects that the checks bind calls to.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +39,14 @@ struct Admitted {
   // (0), or depends on x (-1); `integer` when only whole numbers are admitted. -1 as well
   // when nothing is described, the set is empty or the literal is no number.
   [[nodiscard]] int Always(const std::string& op, const std::string& literal, bool integer) const;
+
+  // The same for a literal read already: `type` and `value` are what converting
+  // `literal` gives (as a statement's leaf holds them), so nothing is converted again.
+  [[nodiscard]] bool Admits(const std::string& literal, LanugageV4::DataType type,
+                            const LanugageV4::CBasicData* value) const;
+  [[nodiscard]] int Always(const std::string& op, const std::string& literal,
+                           LanugageV4::DataType type, const LanugageV4::CBasicData* value,
+                           bool integer) const;
 };
 
 // Reads the set that an analysed value description admits.
@@ -70,6 +80,58 @@ struct Alias {
   std::vector<SourcePlace> uses;  // the leaves that stand for this alias's value
 };
 
+// Finds values by name through an open-addressed table of the names' hashes, in one
+// block: a look-up hashes the text it is given and compares it only with names of the
+// same hash. The names are views; their texts must outlive the index.
+template <typename T>
+class NameIndex {
+ public:
+  // Enters `name`; a name entered before keeps its first value.
+  void Insert(std::string_view name, T value) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Slot& slot = slots_[IndexOf(name, Hash(name))];
+    if (slot.used) return;
+    slot = {Hash(name), name, value, true};
+    ++count_;
+  }
+  // The value of `name`, or T{} when it was not entered.
+  [[nodiscard]] T Find(std::string_view name) const {
+    if (slots_.empty()) return T{};
+    const Slot& slot = slots_[IndexOf(name, Hash(name))];
+    return slot.used ? slot.value : T{};
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    std::string_view name;
+    T value{};
+    bool used = false;
+  };
+  static uint64_t Hash(std::string_view name) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash ^ (hash >> 29);
+  }
+  // The slot holding `name`, or the free slot where it belongs.
+  size_t IndexOf(std::string_view name, uint64_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (!slot.used || (slot.hash == hash && slot.name == name)) return i;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<size_t>(16, slots_.size() * 2));
+    old.swap(slots_);
+    for (const Slot& slot : old)
+      if (slot.used) slots_[IndexOf(slot.name, slot.hash)] = slot;
+  }
+
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+};
+
 class SymbolTable {
  public:
   SymbolTable();
@@ -78,12 +140,13 @@ class SymbolTable {
   SymbolTable& operator=(const SymbolTable&) = delete;
 
   // ---- Variables and constants ----
-  [[nodiscard]] bool HasName(const std::string& name) const;
+  // Look-ups hash the text they are given; none copies it into a string.
+  [[nodiscard]] bool HasName(std::string_view name) const;
   // Enters a variable or constant; a name already entered keeps its first symbol.
   void AddName(const std::string& name, Symbol symbol);
   // The symbol of a variable or constant, or null.
-  [[nodiscard]] Symbol* FindName(const std::string& name);
-  [[nodiscard]] const Symbol* FindName(const std::string& name) const;
+  [[nodiscard]] Symbol* FindName(std::string_view name);
+  [[nodiscard]] const Symbol* FindName(std::string_view name) const;
   [[nodiscard]] const std::unordered_map<std::string, Symbol>& Names() const { return symbols_; }
 
   // ---- Identifiers and signatures ----
@@ -99,7 +162,7 @@ class SymbolTable {
   // Makes a kept function callable by its name.
   void AddOverload(const std::string& name, Overload overload);
   // The overloads of a name in declaration order, or null when none is callable.
-  [[nodiscard]] std::vector<Overload>* FindOverloads(const std::string& name);
+  [[nodiscard]] std::vector<Overload>* FindOverloads(std::string_view name);
   [[nodiscard]] const std::unordered_map<std::string, std::vector<Overload>>& Overloads() const {
     return byName_;
   }
@@ -113,11 +176,12 @@ class SymbolTable {
   // Enters an alias in declaration order; it is found once IndexAliases has run.
   void AddAlias(Alias alias);
   [[nodiscard]] const std::vector<Alias>& Aliases() const { return aliases_; }
-  // Makes the aliases entered so far findable; call once, after the last AddAlias.
+  // Makes the aliases entered so far findable; call once, after the last AddAlias (the
+  // index refers to the entries' texts, which a later AddAlias could move).
   void IndexAliases();
   // The alias that `alias` stands for next to `variable`: that variable's own alias
   // first, then the first variable's that declares it; null when no variable does.
-  [[nodiscard]] Alias* FindAlias(const std::string& alias, const std::string& variable);
+  [[nodiscard]] Alias* FindAlias(std::string_view alias, std::string_view variable);
 
   // ---- Suggestions ----
   // The declared name nearest to `name` in edit distance over characters (a swap of two
@@ -132,13 +196,26 @@ class SymbolTable {
   std::vector<std::unique_ptr<LanugageV4::CBasicObject>> objects_;
   std::vector<std::unique_ptr<LanugageV4::CFunction>> functions_;
   std::unordered_map<std::string, Symbol> symbols_;
+  // The look-up indexes: their keys view the keys of symbols_ and byName_, whose nodes
+  // never move, and the texts of aliases_, which stop changing once they are indexed.
+  NameIndex<Symbol*> nameIndex_;
   std::unordered_map<std::string, int32_t> variableIds_;  // identifier -> row
   std::unordered_map<std::string, int32_t> functionIds_;  // identifier -> row
   std::unordered_map<std::string, int32_t> signatures_;   // name(types) -> row
   std::unordered_map<std::string, std::vector<Overload>> byName_;
+  NameIndex<std::vector<Overload>*> overloadIndex_;
   std::vector<Alias> aliases_;
-  std::unordered_map<std::string, size_t> firstAliases_;  // alias -> its first entry
-  std::unordered_map<std::string, size_t> ownAliases_;    // variable \n alias -> entry
+  struct AliasKey {
+    std::string_view variable, alias;
+    bool operator==(const AliasKey& other) const {
+      return variable == other.variable && alias == other.alias;
+    }
+  };
+  struct AliasKeyHash {
+    size_t operator()(const AliasKey& key) const noexcept;
+  };
+  std::unordered_map<std::string_view, size_t> firstAliases_;      // alias -> its first entry
+  std::unordered_map<AliasKey, size_t, AliasKeyHash> ownAliases_;  // (variable, alias) -> entry
 
   // A name as ClosestName compares it: its characters, and which of them occur folded
   // into 64 bits, whose difference bounds the edit distance from below.

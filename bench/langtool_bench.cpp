@@ -25,65 +25,14 @@
 #include "RuleFile.h"
 #include "Statement.h"
 #include "alloc_counter.h"
+#include "generated_rule_file.h"
 
 namespace {
 
-constexpr int kVariables = 700;
-constexpr int kConstants = 200;
-constexpr int kFunctions = 100;
 constexpr int kStatements = 100000;
 
 std::string RuleFile(int statements = kStatements) {
-  std::string text = "[variables]\n";
-  for (int i = 0; i < kVariables; ++i) {
-    const std::string n = std::to_string(i);
-    switch (i % 4) {
-      case 0:
-        text += "v" + n + "\tid_v" + n + "\tint32\t[0, 1000]\n";
-        break;
-      case 1:
-        text += "v" + n + "\tid_v" + n + "\tint8\t{off = 0, on = 1}\n";
-        break;
-      case 2:
-        text += "v" + n + "\tid_v" + n + "\tdouble\t\n";
-        break;
-      default:
-        text += "v" + n + "\tid_v" + n + "\tbool\t\n";
-        break;
-    }
-  }
-  text += "[constants]\n";
-  for (int i = 0; i < kConstants; ++i)
-    text += "C" + std::to_string(i) + "\tint32\t" + std::to_string(i * 3) + "\n";
-  text += "[functions]\n";
-  for (int i = 0; i < kFunctions; ++i) {
-    const std::string n = std::to_string(i);
-    text += "f" + n + "\tid_f" + n + "\tint32,int32\tint32\t[0, 100];\n";
-  }
-  text += "[statements]\n";
-  for (int i = 0; i < statements; ++i) {
-    // Variables of each kind: v4k int32, v4k+1 int8 with aliases, v4k+2 double, v4k+3 bool.
-    const int k = 4 * (i % (kVariables / 4));
-    const std::string a = "v" + std::to_string(k);
-    const std::string e = "v" + std::to_string(k + 1);
-    const std::string d = "v" + std::to_string(k + 2);
-    const std::string b = "v" + std::to_string(k + 3);
-    const std::string c = "C" + std::to_string(i % kConstants);
-    const std::string f = "f" + std::to_string(i % kFunctions);
-    switch (i % 3) {
-      case 0:
-        text += a + " > " + c + " && (" + e + " == on || " + b + ") ? " + a + " = " + f + "(" + a +
-                ", 7) ; " + e + " = off : " + d + " = " + d + " * 2.5 !\n";
-        break;
-      case 1:
-        text += d + " = (" + a + " + " + c + ") / 4 - " + d + " !\n";
-        break;
-      default:
-        text += b + " = " + a + " <= 500 || " + e + " != 1 !\n";
-        break;
-    }
-  }
-  return text;
+  return bench::GenerateRuleFile(statements).text;
 }
 
 const std::string& File() {

@@ -19,6 +19,7 @@
 
 namespace {
 
+using langtool_test::ExecTool;
 using langtool_test::Lines;
 using langtool_test::RunTool;
 using langtool_test::TempPath;
@@ -280,14 +281,7 @@ std::string RunOnTerminal(const std::vector<std::string>& args,
   const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
   if (child == 0) {
     for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
-    std::vector<char*> argv;
-    std::string tool = LANGTOOL_PATH;
-    argv.push_back(tool.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(tool.c_str(), argv.data());
-    _exit(127);
+    ExecTool(args);
   }
   std::string out;
   char buffer[4096];

@@ -35,6 +35,18 @@ inline std::string Slurp(const std::string& path) {
   return text.str();
 }
 
+// Replaces the calling (forked) process with the tool run on `args`.
+[[noreturn]] inline void ExecTool(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string tool = LANGTOOL_PATH;
+  argv.push_back(tool.data());
+  std::vector<std::string> copies = args;
+  for (std::string& arg : copies) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv(tool.c_str(), argv.data());
+  _exit(127);
+}
+
 inline Outcome RunTool(const std::vector<std::string>& args, const std::string& input = "") {
   const std::string in = TempPath("in");
   const std::string out = TempPath("out");
@@ -53,14 +65,7 @@ inline Outcome RunTool(const std::vector<std::string>& args, const std::string& 
     dup2(fdIn, 0);
     dup2(fdOut, 1);
     dup2(fdErr, 2);
-    std::vector<char*> argv;
-    std::string tool = LANGTOOL_PATH;
-    argv.push_back(tool.data());
-    std::vector<std::string> copies = args;
-    for (std::string& arg : copies) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    execv(tool.c_str(), argv.data());
-    _exit(127);
+    ExecTool(args);
   }
   int raw = 0;
   if (child > 0 && waitpid(child, &raw, 0) == child)

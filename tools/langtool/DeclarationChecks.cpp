@@ -61,6 +61,23 @@ class DeclarationChecker {
                    {{key, CutAtCharacter(value, kMaxKeywordBytes)}});
   }
 
+  // A value or function description analysed from its cell, or null when the library
+  // refused it (its faults are logged).
+  template <typename Description, typename Subject>
+  Description* Analysed(const Subject& subject, const Cell& cell, int32_t row) {
+    auto* description = new Description(row, cell.pos, &logger_);
+    bool ok = false;
+    try {
+      ok = AnalyseChecked(*description, subject, cell.text, row, cell.pos, logger_);
+    } catch (const std::exception&) {
+      // Only malformed UTF-8 throws here, and lines are checked for it before.
+      ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cell.pos, "值描述", cell.text);
+    }
+    if (ok) return description;
+    delete description;
+    return nullptr;
+  }
+
   // Checks a declared name; true when it may be entered.
   bool CheckNameCell(const Cell& cell, int32_t row, int32_t emptyCode, int32_t ruleCode) {
     if (cell.text.empty()) {
@@ -113,21 +130,8 @@ class DeclarationChecker {
     const DataType type = CheckTypeCell(cells[2], row, ErrorCode::kVariableTableDataTypeEmpty,
                                         ErrorCode::kVariableTableDataTypeInvalid, false);
     CValueDesObject* description = nullptr;
-    if (type != DataType::Unknow && cells.size() == 4 && !cells[3].text.empty()) {
-      description = new CValueDesObject(row, cells[3].pos, &logger_);
-      bool ok = false;
-      try {
-        ok = AnalyseChecked(*description, type, cells[3].text, row, cells[3].pos, logger_);
-      } catch (const std::exception&) {
-        // Only malformed UTF-8 throws here, and lines are checked for it before.
-        ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[3].pos, "值描述",
-                    cells[3].text);
-      }
-      if (!ok) {
-        delete description;
-        description = nullptr;
-      }
-    }
+    if (type != DataType::Unknow && cells.size() == 4 && !cells[3].text.empty())
+      description = Analysed<CValueDesObject>(type, cells[3], row);
     Symbol symbol;
     symbol.type = type;
     symbol.broken = type == DataType::Unknow;
@@ -246,20 +250,8 @@ class DeclarationChecker {
       }
     }
     CFuncDesObject* description = nullptr;
-    if (paramsOk && cells.size() == 5 && !cells[4].text.empty()) {
-      description = new CFuncDesObject(row, cells[4].pos, &logger_);
-      bool ok = false;
-      try {
-        ok = AnalyseChecked(*description, params, cells[4].text, row, cells[4].pos, logger_);
-      } catch (const std::exception&) {
-        ReportError(ErrorCode::kValueDescriptionFormatInvalid, row, cells[4].pos, "值描述",
-                    cells[4].text);
-      }
-      if (!ok) {
-        delete description;
-        description = nullptr;
-      }
-    }
+    if (paramsOk && cells.size() == 5 && !cells[4].text.empty())
+      description = Analysed<CFuncDesObject>(params, cells[4], row);
     CFunction* function = symbols_.KeepFunction(std::make_unique<CFunction>(
         cells[0].text, cells[1].text, symbols_.FunctionCount(), result, params, description));
     if (nameOk && paramsOk && resultOk && fresh) {

@@ -331,6 +331,17 @@ bool IsStatementText(const std::string& line) {
   return !trimmed.empty() && !(trimmed.front() == '[' && trimmed.back() == ']');
 }
 
+// Replaces the items of one row, in a list kept in row order, by `fresh`.
+template <typename Item>
+void ReplaceRow(std::vector<Item>& items, int32_t row, const std::vector<Item>& fresh) {
+  struct ByRow {
+    bool operator()(const Item& item, int32_t r) const { return item.row < r; }
+    bool operator()(int32_t r, const Item& item) const { return r < item.row; }
+  };
+  const auto [first, last] = std::equal_range(items.begin(), items.end(), row, ByRow{});
+  items.insert(items.erase(first, last), fresh.begin(), fresh.end());
+}
+
 }  // namespace
 
 Analysis Analyse(const std::string& text) {
@@ -360,13 +371,7 @@ bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
   state->DropUses(row);
   std::vector<StatementToken> fresh;
   state->CheckStatement(row, text, fresh);
-  const auto first =
-      std::lower_bound(tokens.begin(), tokens.end(), row,
-                       [](const StatementToken& token, int32_t r) { return token.row < r; });
-  const auto last =
-      std::upper_bound(first, tokens.end(), row,
-                       [](int32_t r, const StatementToken& token) { return r < token.row; });
-  tokens.insert(tokens.erase(first, last), fresh.begin(), fresh.end());
+  ReplaceRow(tokens, row, fresh);
   report = Report(*state);
   // The declarations stand where they stood; only this row's uses are new.
   std::vector<Occurrence> uses;
@@ -385,13 +390,7 @@ bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
     add(NameKind::Alias, alias.alias, alias.variable, alias.uses);
   std::stable_sort(uses.begin(), uses.end(),
                    [](const Occurrence& a, const Occurrence& b) { return a.pos < b.pos; });
-  const auto from =
-      std::lower_bound(occurrences.begin(), occurrences.end(), row,
-                       [](const Occurrence& occurrence, int32_t r) { return occurrence.row < r; });
-  const auto to =
-      std::upper_bound(from, occurrences.end(), row,
-                       [](int32_t r, const Occurrence& occurrence) { return r < occurrence.row; });
-  occurrences.insert(occurrences.erase(from, to), uses.begin(), uses.end());
+  ReplaceRow(occurrences, row, uses);
   return true;
 }
 

@@ -55,18 +55,13 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::s
   explanation.row = row;
   if (passes.explainer != nullptr) explanation.statement = Trimmed(text);
   std::vector<Lexeme>& lexemes = *passes.lexemes;
-  lexemes.clear();
-  CSyntaxTreeNode* root = nullptr;
-  if (Lex(text, row, passes.operators, passes.logger, lexemes))
-    root = Parse(lexemes, row, ColumnOf(text, text.size()), passes.logger);
-  if (root != nullptr) {
+  ReadStatement(text, row, passes.operators, passes.logger, lexemes, [&](CSyntaxTreeNode* root) {
     if (passes.checks != nullptr) passes.checks->CheckTree(root);
     if (passes.explainer != nullptr) {
       passes.explainer->ExplainTree(root, explanation);
       SetSpan(lexemes, explanation);
     }
-    delete root;
-  }
+  });
   if (passes.explainer != nullptr) passes.report.explanations.push_back(std::move(explanation));
 }
 

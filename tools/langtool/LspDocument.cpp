@@ -247,7 +247,8 @@ struct Analysis::State {
   // go to `tokens`.
   void CheckStatement(int32_t row, const std::string& text, std::vector<StatementToken>& tokens) {
     std::vector<Lexeme> lexemes;
-    const bool lexed = Lex(text, row, operators, logger, lexemes);
+    ReadStatement(text, row, operators, logger, lexemes,
+                  [this](CSyntaxTreeNode* root) { checker.CheckTree(root); });
     for (const Lexeme& lexeme : lexemes) {
       StatementToken token;
       token.kind = static_cast<StatementToken::Kind>(lexeme.kind);
@@ -257,12 +258,6 @@ struct Analysis::State {
       token.text = lexeme.text;
       token.priority = lexeme.op != nullptr ? lexeme.op->GetPriority() : 0;
       tokens.push_back(std::move(token));
-    }
-    if (lexed) {
-      if (CSyntaxTreeNode* root = Parse(lexemes, row, ColumnOf(text, text.size()), logger)) {
-        checker.CheckTree(root);
-        delete root;
-      }
     }
     statements[row] = Take();
   }

@@ -10,6 +10,7 @@
 #include "Log.h"
 #include "Operator.h"
 #include "SyntaxTreeNode.h"
+#include "TextHelpers.h"
 
 namespace langtool {
 
@@ -38,5 +39,18 @@ bool Lex(const std::string& line, int32_t row, const LanugageV4::COperatorData& 
 // Function tokens; parentheses become bracket nodes.
 LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t row, int32_t endPos,
                                    LanugageV4::CLanguageLogger& logger);
+
+// Reads one statement line as `check` and the language server both do: lexes it into
+// `lexemes` (cleared first; what was cut stays there even after a fault), parses it,
+// and hands the tree, when there is one, to `use` before it is deleted.
+template <typename Use>
+void ReadStatement(const std::string& line, int32_t row, const LanugageV4::COperatorData& operators,
+                   LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& lexemes, Use&& use) {
+  lexemes.clear();
+  if (!Lex(line, row, operators, logger, lexemes)) return;
+  const std::unique_ptr<LanugageV4::CSyntaxTreeNode> root(
+      Parse(lexemes, row, ColumnOf(line, line.size()), logger));
+  if (root != nullptr) use(root.get());
+}
 
 }  // namespace langtool

@@ -14,6 +14,7 @@ ratio baseline time / library time (above 1: the library is faster). A row's lab
 Only ratios and per-item figures of one run are comparable: the machine is shared.
 """
 import json
+import re
 import sys
 from collections import OrderedDict
 
@@ -62,9 +63,9 @@ def main(path):
         if row.get("run_type") == "aggregate" and row.get("aggregate_name") != "median":
             continue
         name = row.get("run_name", row["name"])
-        # Rows timed by the wall clock (work on other threads) carry this suffix.
-        if name.endswith("/real_time"):
-            name = name[: -len("/real_time")]
+        # Google Benchmark appends the row's settings (a fixed iteration count, timing by
+        # the wall clock or by the row itself); they are not part of GROUP/VARIANT.
+        name = re.sub(r"(/iterations:\d+|/real_time|/manual_time)+$", "", name)
         group, _, variant = name.rpartition("/")
         groups.setdefault(group, OrderedDict())[variant] = row
 

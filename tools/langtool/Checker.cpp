@@ -50,7 +50,7 @@ void SetSpan(const std::vector<Lexeme>& lexemes, Explanation& explanation) {
   explanation.spanLast = last->pos + static_cast<int32_t>(CharacterCount(last->text)) - 1;
 }
 
-void CheckStatementLine(const StatementPasses& passes, int32_t row, const std::string& text) {
+void CheckStatementLine(const StatementPasses& passes, int32_t row, std::string_view text) {
   Explanation explanation;
   explanation.row = row;
   if (passes.explainer != nullptr) explanation.statement = Trimmed(text);
@@ -91,19 +91,19 @@ void CollectRecord(const std::string&, const LanugageV4::CCompileLogInfo* record
   report->diagnostics.push_back(std::move(diagnostic));
 }
 
-CheckReport CheckRules(const std::string& text, const CheckOptions& options) {
-  return CheckRules(text, options, [](const SymbolTable&) {});
-}
+namespace {
 
-CheckReport CheckRules(const std::string& text, const CheckOptions& options,
-                       const std::function<void(const SymbolTable&)>& inspect) {
+// `inspect`, when not null, sees the symbol table with every use recorded.
+CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& options,
+                                 const std::function<void(const SymbolTable&)>* inspect) {
   CheckReport report;
   {
     // The logger outlives the symbol table: its value descriptions keep a pointer to it.
     CLanguageLogger logger("langtool", CompileLogLevel::Debug, &CollectRecord, &report);
     const COperatorData operators;
     SymbolTable symbols;
-    StatementChecker checks(symbols, logger);
+    StatementChecker checks(symbols, logger,
+                            inspect != nullptr ? UseRecording::EveryUse : UseRecording::FirstUse);
     StatementExplainer explainer(operators);
     const RuleFile file = ReadRuleFile(text, logger);
     CheckDeclarations(file, symbols, logger);
@@ -113,10 +113,21 @@ CheckReport CheckRules(const std::string& text, const CheckOptions& options,
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
     if (options.unused) ReportUnusedUnlessHidden(symbols, report.diagnostics, logger);
-    inspect(symbols);
+    if (inspect != nullptr) (*inspect)(symbols);
   }
   SortDiagnostics(report);
   return report;
+}
+
+}  // namespace
+
+CheckReport CheckRules(const std::string& text, const CheckOptions& options) {
+  return CheckRulesAndInspect(text, options, nullptr);
+}
+
+CheckReport CheckRules(const std::string& text, const CheckOptions& options,
+                       const std::function<void(const SymbolTable&)>& inspect) {
+  return CheckRulesAndInspect(text, options, &inspect);
 }
 
 CheckReport ExplainStatement(const std::string& statement) {

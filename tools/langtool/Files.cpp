@@ -1,5 +1,7 @@
 // Whole trees of rule files: the paths expanded into files, each file read and checked on
 // a pool of threads, and the results handed back in the order of the paths.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -35,6 +37,10 @@ std::string ErrorText(int error) {
 bool ReadWhole(const std::string& path, std::string& out) {
   FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
   if (file == nullptr) return false;
+  // Growing the text by doubling would leave up to half of it unused for the whole check.
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))
+    out.reserve(out.size() + static_cast<size_t>(status.st_size));
   char buffer[1 << 16];
   size_t got = 0;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);

@@ -245,7 +245,7 @@ struct Analysis::State {
 
   // Lexes, parses and checks one statement line, as the check driver does; its tokens
   // go to `tokens`.
-  void CheckStatement(int32_t row, const std::string& text, std::vector<StatementToken>& tokens) {
+  void CheckStatement(int32_t row, std::string_view text, std::vector<StatementToken>& tokens) {
     std::vector<Lexeme> lexemes;
     ReadStatement(text, row, operators, logger, lexemes,
                   [this](CSyntaxTreeNode* root) { checker.CheckTree(root); });

@@ -13,7 +13,7 @@ namespace {
 
 using namespace LanugageV4;
 
-Section SectionNamed(const std::string& header) {
+Section SectionNamed(std::string_view header) {
   if (header == "[variables]") return Section::Variables;
   if (header == "[constants]") return Section::Constants;
   if (header == "[functions]") return Section::Functions;
@@ -23,7 +23,7 @@ Section SectionNamed(const std::string& header) {
 
 }  // namespace
 
-std::vector<Cell> SplitCells(const std::string& line) {
+std::vector<Cell> SplitCells(std::string_view line) {
   std::vector<Cell> cells;
   int32_t column = 1;
   size_t i = 0;
@@ -39,7 +39,7 @@ std::vector<Cell> SplitCells(const std::string& line) {
     }
     size_t end = i;
     while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\r')) --end;
-    cell.text = line.substr(start, end - start);
+    cell.text = std::string(line.substr(start, end - start));
     cells.push_back(std::move(cell));
     if (i >= n) break;
     ++i;  // the tab
@@ -83,27 +83,28 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
           {{"length", std::to_string(length)}});
       continue;
     }
-    std::string line = text.substr(from, length);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (Trimmed(line).empty()) continue;
+    std::string_view line = std::string_view(text).substr(from, length);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view trimmed = TrimmedView(line);
+    if (trimmed.empty()) continue;
     content = true;
     if (!IsUtf8(line)) {
       if (section == Section::Statements) ++statementRows;
       log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
-          {{"line", CutAtCharacter(Printable(Trimmed(line)), kMaxKeywordBytes)}});
+          {{"line", CutAtCharacter(Printable(std::string(trimmed)), kMaxKeywordBytes)}});
       continue;
     }
-    const std::string trimmed = Trimmed(line);
     if (trimmed.front() == '[' && trimmed.back() == ']') {
       section = SectionNamed(trimmed);
       const int index = static_cast<int>(section);
       if (section == Section::Unknown) {
-        log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row, {{"section", trimmed}});
+        log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
+            {{"section", std::string(trimmed)}});
       } else if (seen[index]) {
         static const int32_t kTwice[] = {
             0, ErrorCode::kVariableTableDuplicated, ErrorCode::kConstantTableDuplicated,
             ErrorCode::kFunctionTableDuplicated, ErrorCode::kStatementTableDuplicated};
-        log(kTwice[index], CompileModule::LanguageData, row, {{"section", trimmed}});
+        log(kTwice[index], CompileModule::LanguageData, row, {{"section", std::string(trimmed)}});
         section = Section::Unknown;  // the repeated table's rows are not read
       } else {
         seen[index] = true;
@@ -125,7 +126,7 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
         break;
       case Section::Statements:
         ++statementRows;
-        file.statements.push_back({row, std::move(line)});
+        file.statements.push_back({row, line});
         break;
     }
   }

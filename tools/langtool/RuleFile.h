@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Log.h"
@@ -27,10 +28,12 @@ struct TableRow {
   std::vector<Cell> cells;
 };
 
-// One line of the statement table, without its line break.
+// One line of the statement table, without its line break. The text is a view into the
+// text the file was read from, which must outlive the RuleFile: a statement table is most
+// of a rule file, and a copy of it would double what a check holds.
 struct StatementLine {
   int32_t row = 0;
-  std::string text;
+  std::string_view text;
 };
 
 // What the reader hands on: the table rows in file order (the tables may come in any
@@ -42,11 +45,12 @@ struct RuleFile {
 };
 
 // Cuts a table row at its tabs. O(n) in the line's length.
-[[nodiscard]] std::vector<Cell> SplitCells(const std::string& line);
+[[nodiscard]] std::vector<Cell> SplitCells(std::string_view line);
 
-// Reads the text of a rule file, logging its layout faults (an empty file, a line outside
-// any section or not UTF-8 or too long, an unknown or repeated section, a missing or empty
-// table) through `logger`. Rows of unknown and repeated sections are dropped.
+// Reads the text of a rule file (which the statement lines then point into), logging its layout
+// faults (an empty file, a line outside any section or not UTF-8 or too long, an unknown or
+// repeated section, a missing or empty table) through `logger`. Rows of unknown and repeated
+// sections are dropped.
 [[nodiscard]] RuleFile ReadRuleFile(const std::string& text, LanugageV4::CLanguageLogger& logger);
 
 }  // namespace langtool

@@ -60,14 +60,14 @@ bool IsWordChar(unsigned char c) {
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 void Report(CLanguageLogger& logger, CompileModule module, int32_t code, int32_t row, int32_t pos,
-            const std::string& key, const std::string& value) {
+            const std::string& key, std::string_view value) {
   logger.Logout(CompileLogLevel::Error, module, code, row, pos,
                 {{key, CutAtCharacter(value, kMaxKeywordBytes)}});
 }
 
 }  // namespace
 
-bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
+bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
          CLanguageLogger& logger, std::vector<Lexeme>& out) {
   const size_t n = line.size();
   size_t i = 0;
@@ -88,13 +88,13 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
     const int32_t pos = column;
     if (c == '"') {
       const size_t close = line.find('"', i + 1);
-      if (close == std::string::npos) {
+      if (close == std::string_view::npos) {
         Report(logger, CompileModule::Lexer, ErrorCode::kUnmatchedDoubleQuote, row, pos, "token",
                line.substr(i));
         return false;
       }
-      out.push_back({Lexeme::Kind::String, line.substr(i, close - i + 1), pos, nullptr, nullptr,
-                     DataType::Unknow});
+      out.push_back({Lexeme::Kind::String, std::string(line.substr(i, close - i + 1)), pos, nullptr,
+                     nullptr, DataType::Unknow});
       step(close - i + 1);
       expectOperand = false;
       continue;
@@ -104,9 +104,10 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
     if (IsOperatorChar(c) && !signedNumber) {
       const LanugageV4::COperator* op = nullptr;
       size_t length = 2;
-      if (i + 1 < n && IsOperatorChar(line[i + 1])) op = operators.GetOperator(line.substr(i, 2));
+      if (i + 1 < n && IsOperatorChar(line[i + 1]))
+        op = operators.GetOperator(std::string(line.substr(i, 2)));
       if (op == nullptr) {
-        op = operators.GetOperator(line.substr(i, 1));
+        op = operators.GetOperator(std::string(line.substr(i, 1)));
         length = 1;
       }
       if (op == nullptr) {
@@ -121,13 +122,13 @@ bool Lex(const std::string& line, int32_t row, const COperatorData& operators,
     }
     if (!signedNumber && !IsWordChar(c)) {
       Report(logger, CompileModule::Lexer, ErrorCode::kUnrecognizedTokenType, row, pos, "token",
-             Printable(line.substr(i, 1)));
+             Printable(std::string(line.substr(i, 1))));
       return false;
     }
     const size_t start = i;
     if (signedNumber) step(1);
     while (i < n && IsWordChar(line[i])) step(1);
-    std::string word = line.substr(start, i - start);
+    std::string word(line.substr(start, i - start));
     Lexeme::Kind kind = Lexeme::Kind::Name;
     if (CStringUtil::IsBoolean(word) || word == "null"sv) {
       kind = Lexeme::Kind::Literal;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BasicData.h"
@@ -29,7 +30,7 @@ struct Lexeme {
 
 // Cuts `line` into lexemes. A fault is logged (ErrorCode::kUnmatchedDoubleQuote,
 // kUnrecognizedTokenType or kDataOutOfRange) and ends the cut with false.
-bool Lex(const std::string& line, int32_t row, const LanugageV4::COperatorData& operators,
+bool Lex(std::string_view line, int32_t row, const LanugageV4::COperatorData& operators,
          LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& out);
 
 // Parses the lexemes of one statement into a tree that the caller owns, or logs the
@@ -44,7 +45,7 @@ LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t r
 // `lexemes` (cleared first; what was cut stays there even after a fault), parses it,
 // and hands the tree, when there is one, to `use` before it is deleted.
 template <typename Use>
-void ReadStatement(const std::string& line, int32_t row, const LanugageV4::COperatorData& operators,
+void ReadStatement(std::string_view line, int32_t row, const LanugageV4::COperatorData& operators,
                    LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& lexemes, Use&& use) {
   lexemes.clear();
   if (!Lex(line, row, operators, logger, lexemes)) return;

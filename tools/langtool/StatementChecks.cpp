@@ -53,8 +53,9 @@ struct StatementChecker::Info {
   const CToken* first = nullptr;             // the leftmost token
 };
 
-StatementChecker::StatementChecker(SymbolTable& symbols, CLanguageLogger& logger)
-    : symbols_(symbols), logger_(logger) {}
+StatementChecker::StatementChecker(SymbolTable& symbols, CLanguageLogger& logger,
+                                   UseRecording recording)
+    : symbols_(symbols), logger_(logger), recording_(recording) {}
 
 StatementChecker::~StatementChecker() = default;
 
@@ -121,6 +122,10 @@ void StatementChecker::CheckEffect(const Info& action) {
                  action.first->GetPos(), {});
 }
 
+void StatementChecker::RecordUse(std::vector<SourcePlace>& uses, const SourcePlace& place) const {
+  if (recording_ == UseRecording::EveryUse || uses.empty()) uses.push_back(place);
+}
+
 // The variable a name leaf stands for, or null.
 const Symbol* StatementChecker::VariableOf(const CSyntaxTreeNode* node) const {
   if (node == nullptr || node->GetToken()->GetTokenType() != TokenTypeE::Identifier) return nullptr;
@@ -134,7 +139,7 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
   const std::string& name = token->GetTokenValue();
   const SourcePlace place{token->GetRowNo(), token->GetPos()};
   if (Symbol* symbol = symbols_.FindName(name)) {
-    symbol->uses.push_back(place);
+    RecordUse(symbol->uses, place);
     info.type = symbol->type;
     info.poisoned = symbol->broken;
     if (!symbol->isConstant) {
@@ -149,7 +154,7 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
       name, neighbour != nullptr ? std::string_view(SiblingOf(node)->GetToken()->GetTokenValue())
                                  : std::string_view());
   if (alias != nullptr) {
-    alias->uses.push_back(place);
+    RecordUse(alias->uses, place);
     const std::string* aliasValue = &alias->value;
     DataType type = DataType::Unknow;
     CBasicData* data = CCommonMethod::ConvertToConstValue(*aliasValue, &type);
@@ -277,7 +282,7 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
     info.poisoned = true;
     return info;
   }
-  best->uses.push_back({token->GetRowNo(), token->GetPos()});
+  RecordUse(best->uses, {token->GetRowNo(), token->GetPos()});
   for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
     const Info& arg = arguments[i];
     if (arg.literal && !best->admitted[i].Admits(*arg.literalText, arg.type, arg.literalValue))

@@ -17,9 +17,16 @@
 
 namespace langtool {
 
+// What resolving a name records in the symbol table: every place (what the language
+// server and the symbol listings show), or only the first, which is all the warning of
+// unused declarations needs and keeps a check's memory independent of how often a name
+// is used.
+enum class UseRecording { EveryUse, FirstUse };
+
 class StatementChecker {
  public:
-  StatementChecker(SymbolTable& symbols, LanugageV4::CLanguageLogger& logger);
+  StatementChecker(SymbolTable& symbols, LanugageV4::CLanguageLogger& logger,
+                   UseRecording recording = UseRecording::EveryUse);
   ~StatementChecker();
   StatementChecker(const StatementChecker&) = delete;
   StatementChecker& operator=(const StatementChecker&) = delete;
@@ -43,9 +50,11 @@ class StatementChecker {
   void TrackEffect(const LanugageV4::CToken* token, const Info* children, size_t count, Info& info);
   void CheckEffect(const Info& action);
   const Symbol* VariableOf(const LanugageV4::CSyntaxTreeNode* node) const;
+  void RecordUse(std::vector<SourcePlace>& uses, const SourcePlace& place) const;
 
   SymbolTable& symbols_;
   LanugageV4::CLanguageLogger& logger_;
+  UseRecording recording_;
   PostOrderWalk walk_;
   // The infos of the subtrees checked so far whose parent is not: in post-order a node's
   // children are the last entries.

@@ -3,7 +3,7 @@
 
 namespace langtool {
 
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
   const unsigned char lead = static_cast<unsigned char>(text[i]);
   size_t length = 0;
   unsigned char low = 0x80;
@@ -30,7 +30,7 @@ size_t Utf8SequenceLength(const std::string& text, size_t i) {
   return length;
 }
 
-bool IsUtf8(const std::string& text) {
+bool IsUtf8(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     const size_t length = Utf8SequenceLength(text, i);
     if (length == 0) return false;
@@ -39,20 +39,20 @@ bool IsUtf8(const std::string& text) {
   return true;
 }
 
-int32_t ColumnOf(const std::string& line, size_t offset) {
+int32_t ColumnOf(std::string_view line, size_t offset) {
   int32_t column = 1;
   for (size_t i = 0; i < offset && i < line.size(); ++i)
     column += !IsContinuationByte(static_cast<unsigned char>(line[i]));
   return column;
 }
 
-size_t CharacterCount(const std::string& text) {
+size_t CharacterCount(std::string_view text) {
   size_t count = 0;
   for (unsigned char c : text) count += !IsContinuationByte(c);
   return count;
 }
 
-size_t OffsetAfterCharacters(const std::string& text, size_t count) {
+size_t OffsetAfterCharacters(std::string_view text, size_t count) {
   size_t chars = 0;
   size_t end = 0;
   while (end < text.size() && chars < count) {
@@ -63,14 +63,14 @@ size_t OffsetAfterCharacters(const std::string& text, size_t count) {
   return end;
 }
 
-std::string CutAtCharacter(const std::string& text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return text;
+std::string CutAtCharacter(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
   size_t end = maxBytes;
   while (end > 0 && IsContinuationByte(static_cast<unsigned char>(text[end]))) --end;
-  return text.substr(0, end) + "...";
+  return std::string(text.substr(0, end)) + "...";
 }
 
-std::string Trimmed(const std::string& text) {
+std::string_view TrimmedView(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   size_t begin = 0;
   size_t end = text.size();
@@ -78,5 +78,7 @@ std::string Trimmed(const std::string& text) {
   while (end > begin && blank(text[end - 1])) --end;
   return text.substr(begin, end - begin);
 }
+
+std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 }  // namespace langtool

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace langtool {
 
@@ -19,27 +20,28 @@ constexpr size_t kMaxKeywordBytes = 60;
 
 // Length of the well-formed UTF-8 sequence at text[i] (no overlong forms, no surrogates,
 // nothing above U+10FFFF), or 0 when there is none. `i` must be below text.size().
-[[nodiscard]] size_t Utf8SequenceLength(const std::string& text, size_t i);
+[[nodiscard]] size_t Utf8SequenceLength(std::string_view text, size_t i);
 
 // True when `text` is well-formed UTF-8. O(n) in the text's length.
-[[nodiscard]] bool IsUtf8(const std::string& text);
+[[nodiscard]] bool IsUtf8(std::string_view text);
 
 // Column (1-based, in characters) of the byte at `offset` of `line`; an offset past the
 // end gives the column after the last character. O(offset).
-[[nodiscard]] int32_t ColumnOf(const std::string& line, size_t offset);
+[[nodiscard]] int32_t ColumnOf(std::string_view line, size_t offset);
 
 // Number of characters of `text` (bytes that are not continuation bytes). O(n).
-[[nodiscard]] size_t CharacterCount(const std::string& text);
+[[nodiscard]] size_t CharacterCount(std::string_view text);
 
 // Byte offset just past the first `count` characters of `text`, or text.size() when it
 // has fewer. O(offset).
-[[nodiscard]] size_t OffsetAfterCharacters(const std::string& text, size_t count);
+[[nodiscard]] size_t OffsetAfterCharacters(std::string_view text, size_t count);
 
 // `text` itself when it has at most `maxBytes` bytes; otherwise its longest prefix of at
 // most `maxBytes` bytes that ends before a character, followed by "...".
-[[nodiscard]] std::string CutAtCharacter(const std::string& text, size_t maxBytes);
+[[nodiscard]] std::string CutAtCharacter(std::string_view text, size_t maxBytes);
 
 // `text` without the blanks, tabs and carriage returns around it.
-[[nodiscard]] std::string Trimmed(const std::string& text);
+[[nodiscard]] std::string_view TrimmedView(std::string_view text);
+[[nodiscard]] std::string Trimmed(std::string_view text);
 
 }  // namespace langtool

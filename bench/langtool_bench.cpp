@@ -10,8 +10,14 @@
 // statements each (Langtool/files_20x5000), on 8 threads (lib) next to 1 (base_j1): the
 // ratio is what the threads gain, bounded by the cores the machine gives.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -112,6 +118,29 @@ BENCHMARK_TEMPLATE(BM_Passes, true)
     ->Name("Langtool/check/base_parse")
     ->Unit(benchmark::kMillisecond);
 
+// The check as `langtool check` runs it, its report formatted as text, with and without
+// --explain (Langtool/check_explain/lib and base_check): the target is the explained
+// check within 3x of the plain one.
+template <bool Explain>
+void BM_CheckAndFormat(benchmark::State& state) {
+  const std::string& file = File();
+  langtool::CheckOptions options;
+  options.explain = Explain;
+  for (auto _ : state) {
+    const langtool::CheckReport report = langtool::CheckRules(file, options);
+    const std::string out = langtool::FormatReport("bench.rules", report, langtool::Format::Text);
+    benchmark::DoNotOptimize(out.data());
+    if (report.errors != 0) state.SkipWithError("the generated file should be clean");
+  }
+  state.SetLabel("target lib <= 3x base_check");
+}
+BENCHMARK_TEMPLATE(BM_CheckAndFormat, true)
+    ->Name("Langtool/check_explain/lib")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_CheckAndFormat, false)
+    ->Name("Langtool/check_explain/base_check")
+    ->Unit(benchmark::kMillisecond);
+
 // The files of the tree rows, written once into a directory of the run's own, removed
 // when the program ends.
 struct BenchTree {
@@ -178,6 +207,88 @@ BENCHMARK_TEMPLATE(BM_TwentyFiles, 8)
 BENCHMARK_TEMPLATE(BM_TwentyFiles, 1)
     ->Name("Langtool/files_20x5000/base_j1")
     ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Peak resident memory of `langtool check` as a process of its own: the generated file
+// (peak_MiB) and the same declarations with one statement (small_MiB: the program, its
+// libraries and the symbol table). The target: what the statements add to the peak at
+// most twice what they add to the file (over_file <= 2). The peak is read from
+// /proc/PID/status when the process stops at its exit under ptrace: the kernel's own
+// account (wait4's ru_maxrss) also counts the copy of this benchmark's memory that the
+// child held between fork and exec.
+struct PeakOfRun {
+  double seconds = 0;
+  double mebibytes = 0;  // 0: the run or the reading failed
+};
+
+double HighWaterMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.compare(0, 6, "VmHWM:") == 0) return std::stod(line.substr(6)) / 1024.0;  // KiB
+  return 0;
+}
+
+PeakOfRun RunCheckProcess(const std::string& path) {
+  std::vector<std::string> args = {LANGTOOL_PATH, "check", "--quiet", path};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  PeakOfRun peak;
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) return peak;
+  // Stopped at the exec: from here on the process stops once more, at its exit.
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACEEXIT);
+  ptrace(PTRACE_CONT, child, nullptr, nullptr);
+  double mebibytes = 0;
+  while (waitpid(child, &status, 0) == child && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+    const bool atExit = WIFSTOPPED(status) && (status >> 8) == (SIGTRAP | (PTRACE_EVENT_EXIT << 8));
+    if (atExit) mebibytes = HighWaterMiB(child);
+    // A signal that stopped the process is handed on; the exit stop carries none.
+    const int signal = WIFSTOPPED(status) && !atExit ? WSTOPSIG(status) : 0;
+    ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<intptr_t>(signal)));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return peak;
+  peak.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  peak.mebibytes = mebibytes;
+  return peak;
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+  const std::string& path = Tree().one.front().path;
+  const std::string smallText = RuleFile(1);
+  const std::string small = Tree().dir + "/small.rules";
+  std::ofstream(small, std::ios::binary) << smallText;
+  PeakOfRun full;
+  PeakOfRun least;
+  for (auto _ : state) {
+    full = RunCheckProcess(path);
+    least = RunCheckProcess(small);
+    if (full.mebibytes == 0 || least.mebibytes == 0) state.SkipWithError("langtool check failed");
+    state.SetIterationTime(full.seconds);
+  }
+  constexpr double kMiB = 1024.0 * 1024.0;
+  const double addedMiB = static_cast<double>(File().size() - smallText.size()) / kMiB;
+  state.counters["peak_MiB"] = full.mebibytes;
+  state.counters["small_MiB"] = least.mebibytes;
+  state.counters["file_MiB"] = static_cast<double>(File().size()) / kMiB;
+  state.counters["over_file"] = (full.mebibytes - least.mebibytes) / addedMiB;
+  state.SetLabel("target over_file <= 2");
+}
+BENCHMARK(BM_PeakMemory)
+    ->Name("Langtool/peak_rss/lib")
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -279,9 +279,13 @@ bool CSyntaxTreeNodePrivate::ContainsChild(const CSyntaxTreeNode* node) {
 }
 
 // Grows the list the way push_back would, before anything else changes, so that a
-// failed allocation leaves the list and its set as they were.
+// failed allocation leaves the list and its set as they were. The first block has room
+// for three children: malloc's smallest block holds three pointers anyway, and most
+// nodes are binary operators, whose second child would otherwise move the list.
 void CSyntaxTreeNodePrivate::MakeRoomForOneChild() {
-  if (childs.size() == childs.capacity()) childs.reserve(childs.empty() ? 1 : 2 * childs.size());
+  constexpr std::size_t kFirstRoom = 3;
+  if (childs.size() == childs.capacity())
+    childs.reserve(childs.empty() ? kFirstRoom : 2 * childs.size());
 }
 
 template <typename Impl>

@@ -488,7 +488,7 @@ const bool kRegistered = [] {
   }
 
   benchmark::RegisterBenchmark("Trees/CopyAndDelete/balanced4095/lib", [](benchmark::State& s) {
-    s.SetLabel("target <= 120 ns/node; aim bytes/node <= 200");
+    s.SetLabel("target <= 60 ns/node, <= 200 bytes/node");
     CopyAndDeleteLib(s, BalancedTree, kBalancedNodes);
   });
   benchmark::RegisterBenchmark(

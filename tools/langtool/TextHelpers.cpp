@@ -3,7 +3,7 @@
 
 namespace langtool {
 
-size_t Utf8SequenceLength(const std::string& text, size_t i) {
+size_t Utf8SequenceLength(std::string_view text, size_t i) {
   const unsigned char lead = static_cast<unsigned char>(text[i]);
   size_t length = 0;
   unsigned char low = 0x80;

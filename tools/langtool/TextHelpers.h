@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace langtool {
 
@@ -19,7 +20,7 @@ constexpr size_t kMaxKeywordBytes = 60;
 
 // Length of the well-formed UTF-8 sequence at text[i] (no overlong forms, no surrogates,
 // nothing above U+10FFFF), or 0 when there is none. `i` must be below text.size().
-[[nodiscard]] size_t Utf8SequenceLength(const std::string& text, size_t i);
+[[nodiscard]] size_t Utf8SequenceLength(std::string_view text, size_t i);
 
 // True when `text` is well-formed UTF-8. O(n) in the text's length.
 [[nodiscard]] bool IsUtf8(const std::string& text);

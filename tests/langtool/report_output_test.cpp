@@ -85,4 +85,34 @@ TEST(LangtoolReportOutput, WrittenPiecesJoinToTheFormattedReport) {
   }
 }
 
+// A check that fills only the forms one format prints gives that format's text as a
+// check that fills them all, faults, calls, conditions too big to distribute included.
+TEST(LangtoolReportOutput, EachFormatPrintsTheSameFromItsOwnForms) {
+  std::string rules =
+      "[variables]\nx\tv_x\tint32\t[0, 100]\ny\tv_y\tint8\t{off = 0, on = 1}\n"
+      "[functions]\nf\tv_f\tint32,int32\tint32\t\n[statements]\n"
+      "x > 1 && (y == on || x < 5) ? x = f(x, 7) ; y = off : x = x * 2 !\n"
+      "x = (x + 1) / 4 - f(1, 2) !\n"
+      "x = (x + 1 !\n"
+      "z = 1 !\n";
+  std::string wide = "x > 0";
+  for (int i = 0; i < 9; ++i) wide += " && (x == " + std::to_string(i) + " || y == on)";
+  rules += wide + " ? x = 1 !\n";
+  langtool::CheckOptions all;
+  all.explain = true;
+  const langtool::CheckReport full = langtool::CheckRules(rules, all);
+  ASSERT_GT(full.errors, 0);
+  ASSERT_EQ(full.explanations.size(), 5u);
+  for (const auto& [forms, format] :
+       {std::pair{langtool::ExplainForms::Renderings, langtool::Format::Text},
+        std::pair{langtool::ExplainForms::Renderings, langtool::Format::Json},
+        std::pair{langtool::ExplainForms::Graph, langtool::Format::Dot}}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    langtool::CheckOptions some = all;
+    some.explainForms = forms;
+    EXPECT_EQ(langtool::FormatReport("f", langtool::CheckRules(rules, some), format),
+              langtool::FormatReport("f", full, format));
+  }
+}
+
 }  // namespace

@@ -71,9 +71,18 @@ struct CheckReport {
   int warnings = 0;
 };
 
+// The forms of an explanation that a check fills in: a caller that prints one format
+// need not pay, in time and in memory held to the end of the file, for the others.
+enum class ExplainForms {
+  All,
+  Renderings,  // the tree by levels, the renderings, span and condition: text and JSON
+  Graph,       // the nodes and edges: dot
+};
+
 struct CheckOptions {
   bool explain = false;
   bool unused = true;  // warn of declarations that no statement uses
+  ExplainForms explainForms = ExplainForms::All;
 };
 
 // Checks the text of a rule file. Never throws for any input.

@@ -70,7 +70,9 @@ std::string CutAtCharacter(const std::string& text, size_t maxBytes) {
   return text.substr(0, end) + "...";
 }
 
-std::string Trimmed(const std::string& text) {
+std::string Trimmed(const std::string& text) { return std::string(TrimmedView(text)); }
+
+std::string_view TrimmedView(std::string_view text) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   size_t begin = 0;
   size_t end = text.size();

@@ -42,5 +42,7 @@ constexpr size_t kMaxKeywordBytes = 60;
 
 // `text` without the blanks, tabs and carriage returns around it.
 [[nodiscard]] std::string Trimmed(const std::string& text);
+// The same as a view into `text`, for a caller that copies it on.
+[[nodiscard]] std::string_view TrimmedView(std::string_view text);
 
 }  // namespace langtool

@@ -175,7 +175,10 @@ int RunCheck(const Arguments& args) {
     return kUsage;
   }
   langtool::CheckOptions options;
-  options.explain = args.explain;
+  // SARIF has no place for explanations, and each other format prints one of their forms.
+  options.explain = args.explain && format != langtool::Format::Sarif;
+  options.explainForms = format == langtool::Format::Dot ? langtool::ExplainForms::Graph
+                                                         : langtool::ExplainForms::Renderings;
   options.unused = !args.noUnused;
   const langtool::OutputStyle style{format == langtool::Format::Text && UseColour(args.color)};
   const unsigned jobs =

@@ -104,9 +104,10 @@ CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& op
     SymbolTable symbols;
     StatementChecker checks(symbols, logger,
                             inspect != nullptr ? UseRecording::EveryUse : UseRecording::FirstUse);
-    StatementExplainer explainer(operators);
+    StatementExplainer explainer(operators, options.explainForms);
     const RuleFile file = ReadRuleFile(text, logger);
     CheckDeclarations(file, symbols, logger);
+    if (options.explain) report.explanations.reserve(file.statements.size());
     std::vector<Lexeme> lexemes;
     const StatementPasses passes{
         report, logger, operators, &checks, options.explain ? &explainer : nullptr, &lexemes};

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "TextHelpers.h"
@@ -18,65 +18,80 @@ using namespace std::string_view_literals;
 
 using namespace LanugageV4;
 
-namespace {
+StatementExplainer::StatementExplainer(const COperatorData& operators, ExplainForms forms)
+    : operators_(operators), forms_(forms) {}
 
-std::string RenderInOrder(CSyntaxTreeVistor& vistor, CSyntaxTreeNode* node, bool ids) {
-  std::string text;
-  std::vector<CSyntaxTreeNode*> nodes;
+std::string StatementExplainer::RenderInOrder(CSyntaxTreeNode* node, bool ids) {
+  rendered_.clear();
+  text_.clear();
   if (ids)
-    vistor.InOrderIDStr(node, nodes, text);
+    vistor_.InOrderIDStr(node, rendered_, text_);
   else
-    vistor.InOrderStr(node, nodes, text);
-  return Trimmed(text);
+    vistor_.InOrderStr(node, rendered_, text_);
+  return std::string(TrimmedView(text_));
 }
-
-}  // namespace
-
-StatementExplainer::StatementExplainer(const COperatorData& operators) : operators_(operators) {}
 
 // Terms of the condition once && is distributed over ||, saturating at the cap, so the
 // cost of a distribution is known before it is made.
 uint64_t StatementExplainer::CountDistributedTerms(CSyntaxTreeNode* condition) {
   const int andPriority = operators_.GetOperator("&&")->GetPriority();
-  std::unordered_map<const CSyntaxTreeNode*, uint64_t> terms;
   const uint64_t cap = kMaxDistributedTerms + 1;
+  // In post-order a node's children are the last subtrees done: their counts are the
+  // top of the stack, in their order.
+  terms_.clear();
   for (CSyntaxTreeNode* node : walk_.Walk(condition)) {
     const CToken* token = node->GetToken();
     const COperator* op = operators_.GetOperator(token->GetSrcValue());
+    const size_t children = node->GetChilds().size();
+    const auto first = terms_.end() - static_cast<std::ptrdiff_t>(children);
     uint64_t count = 1;
     if (token->GetTokenType() == TokenTypeE::Unset && op != nullptr &&
-        op->GetPriority() <= andPriority && !node->GetChilds().empty()) {
+        op->GetPriority() <= andPriority && children != 0) {
       const bool product = token->GetTokenValue() == "&&"sv;
       count = product ? 1 : 0;
-      for (CSyntaxTreeNode* child : node->GetChilds()) {
-        const uint64_t part = terms.at(child);
-        count = product ? std::min(cap, count * part) : std::min(cap, count + part);
-      }
+      for (auto part = first; part != terms_.end(); ++part)
+        count = product ? std::min(cap, count * *part) : std::min(cap, count + *part);
     }
-    terms.emplace(node, count);
+    terms_.erase(first, terms_.end());
+    terms_.push_back(count);
   }
-  return terms.at(condition);
+  return terms_.back();
 }
 
 void StatementExplainer::ExplainTree(CSyntaxTreeNode* root, Explanation& explanation) {
   explanation.parsed = true;
+  if (forms_ != ExplainForms::Renderings) AddGraph(root, explanation);
+  if (forms_ != ExplainForms::Graph) AddRenderings(root, explanation);
+}
+
+void StatementExplainer::AddGraph(CSyntaxTreeNode* root, Explanation& explanation) {
+  const std::vector<CSyntaxTreeNode*>& order = walk_.Walk(root);
+  explanation.nodes.reserve(order.size());
+  explanation.edges.reserve(order.size() - 1);
+  // As in CountDistributedTerms, the top of the stack holds the indexes of the children.
+  subtrees_.clear();
+  for (CSyntaxTreeNode* node : order) {
+    const CToken* token = node->GetToken();
+    const size_t index = explanation.nodes.size();
+    explanation.nodes.push_back(token->GetSrcValue().empty() ? token->GetTokenValue()
+                                                             : token->GetSrcValue());
+    const auto children = subtrees_.end() - static_cast<std::ptrdiff_t>(node->GetChilds().size());
+    for (auto child = children; child != subtrees_.end(); ++child)
+      explanation.edges.emplace_back(index, *child);
+    subtrees_.erase(children, subtrees_.end());
+    subtrees_.push_back(index);
+  }
+}
+
+void StatementExplainer::AddRenderings(CSyntaxTreeNode* root, Explanation& explanation) {
   explanation.tree = root->ToInfoString();
-  explanation.inOrder = RenderInOrder(vistor_, root, false);
-  explanation.inOrderIds = RenderInOrder(vistor_, root, true);
+  explanation.inOrder = RenderInOrder(root, false);
+  explanation.inOrderIds = RenderInOrder(root, true);
   int32_t first = INT32_MAX;
   int32_t last = INT32_MIN;
   vistor_.InOrder(root, &first, &last);
   explanation.spanFirst = first;
   explanation.spanLast = last;
-  std::unordered_map<const CSyntaxTreeNode*, size_t> index;
-  for (CSyntaxTreeNode* node : walk_.Walk(root)) {
-    const CToken* token = node->GetToken();
-    index.emplace(node, explanation.nodes.size());
-    explanation.nodes.push_back(token->GetSrcValue().empty() ? token->GetTokenValue()
-                                                             : token->GetSrcValue());
-    for (CSyntaxTreeNode* child : node->GetChilds())
-      explanation.edges.emplace_back(explanation.nodes.size() - 1, index.at(child));
-  }
   CSyntaxTreeNode* node = root;
   while (
       node->GetToken()->GetTokenType() == TokenTypeE::Unset &&
@@ -88,7 +103,7 @@ void StatementExplainer::ExplainTree(CSyntaxTreeNode* root, Explanation& explana
     return;
   CSyntaxTreeNode* condition = node->GetChilds()[0];
   explanation.hasCondition = true;
-  explanation.condition = RenderInOrder(vistor_, condition, false);
+  explanation.condition = RenderInOrder(condition, false);
   const uint64_t terms = CountDistributedTerms(condition);
   if (terms > kMaxDistributedTerms) {
     explanation.distributeNote = "more than " + std::to_string(kMaxDistributedTerms) + " terms";
@@ -98,9 +113,9 @@ void StatementExplainer::ExplainTree(CSyntaxTreeNode* root, Explanation& explana
   statement->Add(condition->Copy());
   vistor_.DownHighLevelOperator(statement, "||", "&&");
   CSyntaxTreeNode* distributed = statement->GetChilds()[0];
-  explanation.distributed = RenderInOrder(vistor_, distributed, false);
+  explanation.distributed = RenderInOrder(distributed, false);
   for (CSyntaxTreeNode* part : vistor_.SplitNode(distributed, "||"))
-    explanation.parts.push_back(RenderInOrder(vistor_, part, false));
+    explanation.parts.push_back(RenderInOrder(part, false));
   delete statement;
 }
 

@@ -3,7 +3,10 @@
 // and split at its alternatives.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Frontend.h"
 #include "Operator.h"
@@ -16,20 +19,34 @@ namespace langtool {
 class StatementExplainer {
  public:
   // `operators` must outlive the explainer.
-  explicit StatementExplainer(const LanugageV4::COperatorData& operators);
+  explicit StatementExplainer(const LanugageV4::COperatorData& operators,
+                              ExplainForms forms = ExplainForms::All);
   StatementExplainer(const StatementExplainer&) = delete;
   StatementExplainer& operator=(const StatementExplainer&) = delete;
 
-  // Fills the parsed parts of `explanation` from `root`, which stays the caller's and is
-  // not changed (the distribution works on a copy of the condition).
+  // Fills the parsed parts of `explanation` that belong to its forms from `root`, which
+  // stays the caller's and is not changed (the distribution works on a copy of the
+  // condition).
   void ExplainTree(LanugageV4::CSyntaxTreeNode* root, Explanation& explanation);
 
  private:
+  void AddRenderings(LanugageV4::CSyntaxTreeNode* root, Explanation& explanation);
+  void AddGraph(LanugageV4::CSyntaxTreeNode* root, Explanation& explanation);
   uint64_t CountDistributedTerms(LanugageV4::CSyntaxTreeNode* condition);
+  // The in-order rendering of `node`, by token values or with declared identifiers,
+  // without the blanks around it.
+  std::string RenderInOrder(LanugageV4::CSyntaxTreeNode* node, bool ids);
 
   const LanugageV4::COperatorData& operators_;
+  const ExplainForms forms_;
   LanugageV4::CSyntaxTreeVistor vistor_;
   PostOrderWalk walk_;
+  // Room the renderings and walks reuse from statement to statement, so that explaining
+  // allocates little more than the explanation keeps.
+  std::vector<LanugageV4::CSyntaxTreeNode*> rendered_;
+  std::string text_;
+  std::vector<uint64_t> terms_;
+  std::vector<size_t> subtrees_;
 };
 
 }  // namespace langtool

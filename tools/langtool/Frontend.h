@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,9 +71,18 @@ struct CheckReport {
   int warnings = 0;
 };
 
+// The forms of an explanation that a check fills in: a caller that prints one format
+// need not pay, in time and in memory held to the end of the file, for the others.
+enum class ExplainForms {
+  All,
+  Renderings,  // the tree by levels, the renderings, span and condition: text and JSON
+  Graph,       // the nodes and edges: dot
+};
+
 struct CheckOptions {
   bool explain = false;
   bool unused = true;  // warn of declarations that no statement uses
+  ExplainForms explainForms = ExplainForms::All;
 };
 
 // Checks the text of a rule file. Never throws for any input.
@@ -131,6 +141,11 @@ struct OutputStyle {
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
                          const OutputStyle& style = {});
 
+// FormatReport's text handed to `write` in pieces of some tens of kilobytes as it is
+// made, so that a big report is never held whole; the pieces joined are FormatReport's.
+void WriteReport(const std::string& fileName, const CheckReport& report, Format format,
+                 const OutputStyle& style, const std::function<void(const std::string&)>& write);
+
 // A file that could not be read, as a diagnostic of code 0 in the format's form.
 std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
                              const OutputStyle& style = {});
@@ -169,6 +184,9 @@ std::string ModuleName(LanugageV4::CompileModule module);
 std::string Printable(const std::string& text);
 // A JSON string literal (quotes included) of `text`, made printable first.
 std::string JsonString(const std::string& text);
+// Printable and JsonString appended to `out`, without a string of their own.
+void AppendPrintable(std::string& out, std::string_view text);
+void AppendJsonString(std::string& out, std::string_view text);
 
 // A data type from its printed name (`bool`, `int8` .. `double`, `string`, `void`),
 // or Unknow for any other text.

@@ -1,10 +1,16 @@
 // The printed forms of a check: one diagnostic per line, as text or as JSON.
+//
+// Every form is appended to one growing text, piece by piece: a report of 10^5 explained
+// statements is tens of megabytes, and building it from temporary strings spent most of
+// its time in the allocator.
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
@@ -27,129 +33,346 @@ const char kLibraryDescription[] = "\xE5\x80\xBC\xE6\x8F\x8F\xE8\xBF\xB0";  // d
 const char kLibraryDescriptionName[] =
     "\xE5\x80\xBC\xE6\x8F\x8F\xE8\xBF\xB0\xE5\x90\x8D\xE7\xA7\xB0";  // description item
 
-std::string Location(const std::string& file, const Diagnostic& d) {
-  return Printable(file) + ":" + std::to_string(d.row) + ":" + std::to_string(d.pos) + ":";
+// A report is handed on in pieces of about this size, so it never has to sit whole in
+// memory next to the explanations it is made from.
+constexpr size_t kReportPiece = 1 << 16;
+
+// True for the bytes that go over as they are: printable ASCII, and in a JSON string
+// neither quote nor backslash.
+bool IsPlainByte(unsigned char c, bool json) {
+  return c >= 0x20 && c < 0x7F && !(json && (c == '"' || c == '\\'));
 }
 
-std::string KeywordList(const std::map<std::string, std::string>& keywords) {
-  if (keywords.empty()) return "";
-  std::string out = " (";
-  bool first = true;
-  for (const auto& [key, value] : keywords) {
-    out += (first ? "" : ", ") + Printable(key) + ": " + Printable(value);
-    first = false;
+// Printable, and with `json` JsonString without its quotes, in one pass: a JSON string
+// escapes the backslash of a \xNN escape as well.
+void AppendEscaped(std::string& out, std::string_view text, bool json) {
+  static const char kHex[] = "0123456789ABCDEF";
+  size_t i = 0;
+  while (i < text.size()) {
+    // Runs of plain bytes, nearly all of any report, go over in one append.
+    const size_t start = i;
+    while (i < text.size() && IsPlainByte(static_cast<unsigned char>(text[i]), json)) ++i;
+    out.append(text, start, i - start);
+    if (i == text.size()) return;
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 0 : Utf8SequenceLength(text, i);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+    } else if (length == 0) {
+      out += json ? "\\\\x" : "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+      ++i;
+    } else {
+      out.append(text, i, length);
+      i += length;
+    }
   }
-  return out + ")";
 }
 
-std::string Diagnostics(const std::string& file, const Diagnostic& d, const OutputStyle& style) {
-  const char* colour = d.level == CompileLogLevel::Error     ? "\033[1;31m"
-                       : d.level == CompileLogLevel::Warning ? "\033[1;35m"
-                                                             : "\033[1;36m";
-  std::string line = style.color ? "\033[1m" + Location(file, d) + "\033[0m " + colour +
-                                       LevelWord(d.level) + ":\033[0m "
-                                 : Location(file, d) + " " + LevelWord(d.level) + ": ";
-  return line + std::to_string(d.code) + " " + Printable(d.message) +
-         KeywordList(EnglishKeywords(d)) + "\n";
-}
-
-std::string JsonObject(const std::map<std::string, std::string>& keywords) {
-  std::string out = "{";
-  bool first = true;
-  for (const auto& [key, value] : keywords) {
-    out += (first ? "" : ",") + JsonString(key) + ":" + JsonString(value);
-    first = false;
-  }
-  return out + "}";
-}
-
-std::string Json(const std::string& file, const Diagnostic& d) {
-  return "{\"file\":" + JsonString(file) + ",\"row\":" + std::to_string(d.row) +
-         ",\"pos\":" + std::to_string(d.pos) + ",\"level\":" + JsonString(LevelWord(d.level)) +
-         ",\"module\":" + JsonString(ModuleName(d.module)) + ",\"code\":" + std::to_string(d.code) +
-         ",\"message\":" + JsonString(d.message) +
-         ",\"keywords\":" + JsonObject(EnglishKeywords(d)) +
-         ",\"library\":" + JsonObject(d.keywords) + "}\n";
+void AppendNumber(std::string& out, long long number) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, result.ptr);
 }
 
 // A DOT string literal: quotes and backslashes escaped, the text made printable first.
-std::string DotString(const std::string& text) { return JsonString(text); }
+void AppendDotString(std::string& out, std::string_view text) { AppendJsonString(out, text); }
 
-std::string ExplainDot(const Explanation& e) {
-  const std::string prefix = "r" + std::to_string(e.row) + "_";
-  std::string out = "  subgraph " + DotString("cluster_" + std::to_string(e.row)) +
-                    " {\n    label=" + DotString(std::to_string(e.row) + ": " + e.statement) +
-                    ";\n";
-  if (!e.parsed) out += "    " + prefix + "none [label=\"(not parsed)\", shape=plaintext];\n";
-  for (size_t i = 0; i < e.nodes.size(); ++i)
-    out += "    " + prefix + std::to_string(i) + " [label=" + DotString(e.nodes[i]) + "];\n";
-  for (const auto& [parent, child] : e.edges)
-    out +=
-        "    " + prefix + std::to_string(parent) + " -> " + prefix + std::to_string(child) + ";\n";
-  return out + "  }\n";
+// `file` as the text and JSON forms start their lines with it, made once per report.
+struct FileName {
+  explicit FileName(const std::string& name) : text(Printable(name)), json(JsonString(name)) {}
+  std::string text;
+  std::string json;
+};
+
+void AppendKeywordList(std::string& out, const std::map<std::string, std::string>& keywords) {
+  if (keywords.empty()) return;
+  out += " (";
+  bool first = true;
+  for (const auto& [key, value] : keywords) {
+    if (!first) out += ", ";
+    AppendPrintable(out, key);
+    out += ": ";
+    AppendPrintable(out, value);
+    first = false;
+  }
+  out += ')';
 }
 
-std::string Indented(const std::string& lines, const std::string& indent) {
+std::string KeywordList(const std::map<std::string, std::string>& keywords) {
   std::string out;
+  AppendKeywordList(out, keywords);
+  return out;
+}
+
+void AppendDiagnostic(std::string& out, const FileName& file, const Diagnostic& d,
+                      const OutputStyle& style) {
+  const char* colour = d.level == CompileLogLevel::Error     ? "\033[1;31m"
+                       : d.level == CompileLogLevel::Warning ? "\033[1;35m"
+                                                             : "\033[1;36m";
+  if (style.color) out += "\033[1m";
+  out += file.text;
+  out += ':';
+  AppendNumber(out, d.row);
+  out += ':';
+  AppendNumber(out, d.pos);
+  out += ':';
+  if (style.color) {
+    out += "\033[0m ";
+    out += colour;
+    out += LevelWord(d.level);
+    out += ":\033[0m ";
+  } else {
+    out += ' ';
+    out += LevelWord(d.level);
+    out += ": ";
+  }
+  AppendNumber(out, d.code);
+  out += ' ';
+  AppendPrintable(out, d.message);
+  AppendKeywordList(out, EnglishKeywords(d));
+  out += '\n';
+}
+
+void AppendJsonObject(std::string& out, const std::map<std::string, std::string>& keywords) {
+  out += '{';
+  bool first = true;
+  for (const auto& [key, value] : keywords) {
+    if (!first) out += ',';
+    AppendJsonString(out, key);
+    out += ':';
+    AppendJsonString(out, value);
+    first = false;
+  }
+  out += '}';
+}
+
+std::string JsonObject(const std::map<std::string, std::string>& keywords) {
+  std::string out;
+  AppendJsonObject(out, keywords);
+  return out;
+}
+
+void AppendJson(std::string& out, const FileName& file, const Diagnostic& d) {
+  out += "{\"file\":";
+  out += file.json;
+  out += ",\"row\":";
+  AppendNumber(out, d.row);
+  out += ",\"pos\":";
+  AppendNumber(out, d.pos);
+  out += ",\"level\":";
+  AppendJsonString(out, LevelWord(d.level));
+  out += ",\"module\":";
+  AppendJsonString(out, ModuleName(d.module));
+  out += ",\"code\":";
+  AppendNumber(out, d.code);
+  out += ",\"message\":";
+  AppendJsonString(out, d.message);
+  out += ",\"keywords\":";
+  AppendJsonObject(out, EnglishKeywords(d));
+  out += ",\"library\":";
+  AppendJsonObject(out, d.keywords);
+  out += "}\n";
+}
+
+// The name of node `index` of the statement in `row`, unique in the file's graph.
+void AppendDotNode(std::string& out, int32_t row, size_t index) {
+  out += 'r';
+  AppendNumber(out, row);
+  out += '_';
+  AppendNumber(out, static_cast<long long>(index));
+}
+
+void AppendExplainDot(std::string& out, const Explanation& e) {
+  std::string text = "cluster_" + std::to_string(e.row);
+  out += "  subgraph ";
+  AppendDotString(out, text);
+  out += " {\n    label=";
+  text = std::to_string(e.row) + ": ";
+  text += e.statement;
+  AppendDotString(out, text);
+  out += ";\n";
+  if (!e.parsed) {
+    out += "    r";
+    AppendNumber(out, e.row);
+    out += "_none [label=\"(not parsed)\", shape=plaintext];\n";
+  }
+  for (size_t i = 0; i < e.nodes.size(); ++i) {
+    out += "    ";
+    AppendDotNode(out, e.row, i);
+    out += " [label=";
+    AppendDotString(out, e.nodes[i]);
+    out += "];\n";
+  }
+  for (const auto& [parent, child] : e.edges) {
+    out += "    ";
+    AppendDotNode(out, e.row, parent);
+    out += " -> ";
+    AppendDotNode(out, e.row, child);
+    out += ";\n";
+  }
+  out += "  }\n";
+}
+
+// Calls `line` for each line of `lines`; a last line break ends the last line rather than
+// starting an empty one.
+template <typename Line>
+void ForEachLine(std::string_view lines, Line&& line) {
   size_t start = 0;
   while (start < lines.size()) {
     size_t end = lines.find('\n', start);
-    if (end == std::string::npos) end = lines.size();
-    std::string line = lines.substr(start, end - start);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    out += indent + Printable(line) + "\n";
+    if (end == std::string_view::npos) end = lines.size();
+    line(lines.substr(start, end - start));
     start = end + 1;
   }
-  return out;
 }
 
-std::string ExplainText(const std::string& file, const Explanation& e) {
-  std::string out = Printable(file) + ":" + std::to_string(e.row) +
-                    ": statement: " + Printable(e.statement) + "\n";
-  if (!e.parsed) return out + "  (not parsed)\n";
-  out += "  tree:\n" + Indented(e.tree, "    ");
-  out += "  in order: " + Printable(e.inOrder) + "\n";
-  out += "  with ids: " + Printable(e.inOrderIds) + "\n";
-  out += "  span: " + std::to_string(e.spanFirst) + ".." + std::to_string(e.spanLast) + "\n";
-  if (!e.hasCondition) return out + "  condition: (none)\n";
-  out += "  condition: " + Printable(e.condition) + "\n";
-  if (!e.distributeNote.empty())
-    return out + "  distributed: (not distributed: " + e.distributeNote + ")\n";
-  out += "  distributed: " + Printable(e.distributed) + "\n";
-  for (size_t i = 0; i < e.parts.size(); ++i)
-    out += "  part " + std::to_string(i + 1) + ": " + Printable(e.parts[i]) + "\n";
-  return out;
+void AppendIndented(std::string& out, std::string_view lines, std::string_view indent) {
+  ForEachLine(lines, [&](std::string_view line) {
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    out += indent;
+    AppendPrintable(out, line);
+    out += '\n';
+  });
 }
 
-std::string ExplainJson(const std::string& file, const Explanation& e) {
-  std::string out = "{\"file\":" + JsonString(file) + ",\"row\":" + std::to_string(e.row) +
-                    ",\"explain\":{\"statement\":" + JsonString(e.statement) +
-                    ",\"parsed\":" + (e.parsed ? "true" : "false");
+// One line of the text form: the label, then the text made printable.
+void AppendTextLine(std::string& out, std::string_view label, std::string_view text) {
+  out += label;
+  AppendPrintable(out, text);
+  out += '\n';
+}
+
+void AppendExplainText(std::string& out, const FileName& file, const Explanation& e) {
+  out += file.text;
+  out += ':';
+  AppendNumber(out, e.row);
+  AppendTextLine(out, ": statement: ", e.statement);
+  if (!e.parsed) {
+    out += "  (not parsed)\n";
+    return;
+  }
+  out += "  tree:\n";
+  AppendIndented(out, e.tree, "    ");
+  AppendTextLine(out, "  in order: ", e.inOrder);
+  AppendTextLine(out, "  with ids: ", e.inOrderIds);
+  out += "  span: ";
+  AppendNumber(out, e.spanFirst);
+  out += "..";
+  AppendNumber(out, e.spanLast);
+  out += '\n';
+  if (!e.hasCondition) {
+    out += "  condition: (none)\n";
+    return;
+  }
+  AppendTextLine(out, "  condition: ", e.condition);
+  if (!e.distributeNote.empty()) {
+    out += "  distributed: (not distributed: ";
+    out += e.distributeNote;
+    out += ")\n";
+    return;
+  }
+  AppendTextLine(out, "  distributed: ", e.distributed);
+  for (size_t i = 0; i < e.parts.size(); ++i) {
+    out += "  part ";
+    AppendNumber(out, static_cast<long long>(i + 1));
+    AppendTextLine(out, ": ", e.parts[i]);
+  }
+}
+
+void AppendExplainJson(std::string& out, const FileName& file, const Explanation& e) {
+  out += "{\"file\":";
+  out += file.json;
+  out += ",\"row\":";
+  AppendNumber(out, e.row);
+  out += ",\"explain\":{\"statement\":";
+  AppendJsonString(out, e.statement);
+  out += ",\"parsed\":";
+  out += e.parsed ? "true" : "false";
   if (e.parsed) {
     out += ",\"tree\":[";
-    size_t start = 0;
     bool first = true;
-    while (start < e.tree.size()) {
-      size_t end = e.tree.find('\n', start);
-      if (end == std::string::npos) end = e.tree.size();
-      out += (first ? "" : ",") + JsonString(e.tree.substr(start, end - start));
+    ForEachLine(e.tree, [&](std::string_view line) {
+      if (!first) out += ',';
+      AppendJsonString(out, line);
       first = false;
-      start = end + 1;
-    }
-    out += "],\"inorder\":" + JsonString(e.inOrder) + ",\"ids\":" + JsonString(e.inOrderIds) +
-           ",\"span\":[" + std::to_string(e.spanFirst) + "," + std::to_string(e.spanLast) + "]";
+    });
+    out += "],\"inorder\":";
+    AppendJsonString(out, e.inOrder);
+    out += ",\"ids\":";
+    AppendJsonString(out, e.inOrderIds);
+    out += ",\"span\":[";
+    AppendNumber(out, e.spanFirst);
+    out += ',';
+    AppendNumber(out, e.spanLast);
+    out += ']';
     if (e.hasCondition) {
-      out += ",\"condition\":" + JsonString(e.condition);
+      out += ",\"condition\":";
+      AppendJsonString(out, e.condition);
       if (e.distributeNote.empty()) {
-        out += ",\"distributed\":" + JsonString(e.distributed) + ",\"parts\":[";
-        for (size_t i = 0; i < e.parts.size(); ++i) out += (i ? "," : "") + JsonString(e.parts[i]);
-        out += "]";
+        out += ",\"distributed\":";
+        AppendJsonString(out, e.distributed);
+        out += ",\"parts\":[";
+        for (size_t i = 0; i < e.parts.size(); ++i) {
+          if (i > 0) out += ',';
+          AppendJsonString(out, e.parts[i]);
+        }
+        out += ']';
       } else {
-        out += ",\"distributed\":null,\"note\":" + JsonString(e.distributeNote);
+        out += ",\"distributed\":null,\"note\":";
+        AppendJsonString(out, e.distributeNote);
       }
     }
   }
-  return out + "}}\n";
+  out += "}}\n";
+}
+
+// The report in pieces: `flush` is offered the text after each explanation and
+// diagnostic, and may take it away (WriteReport) or leave it to grow (FormatReport).
+template <typename Flush>
+void AppendReport(std::string& out, const std::string& fileName, const CheckReport& report,
+                  Format format, const OutputStyle& style, Flush&& flush) {
+  const FileName file(fileName);
+  if (format == Format::Dot) {
+    out += "digraph ";
+    AppendDotString(out, fileName);
+    out += " {\n  ordering=out;\n";
+    for (const Explanation& explanation : report.explanations) {
+      AppendExplainDot(out, explanation);
+      flush(out);
+    }
+    // Diagnostics stay readable next to the picture, as comments dot skips.
+    for (const Diagnostic& d : report.diagnostics) {
+      out += "  // ";
+      AppendDiagnostic(out, file, d, OutputStyle{});
+      flush(out);
+    }
+    out += "}\n";
+    return;
+  }
+  size_t next = 0;
+  const auto& blocks = report.explanations;
+  auto explainUpTo = [&](int32_t row) {
+    for (; next < blocks.size() && blocks[next].row <= row; ++next) {
+      if (format == Format::Json)
+        AppendExplainJson(out, file, blocks[next]);
+      else
+        AppendExplainText(out, file, blocks[next]);
+      flush(out);
+    }
+  };
+  for (const Diagnostic& diagnostic : report.diagnostics) {
+    explainUpTo(diagnostic.row);
+    if (format == Format::Json)
+      AppendJson(out, file, diagnostic);
+    else
+      AppendDiagnostic(out, file, diagnostic, style);
+    flush(out);
+  }
+  explainUpTo(INT32_MAX);
 }
 
 }  // namespace
@@ -175,32 +398,26 @@ std::string ModuleName(CompileModule module) {
   return "module" + std::to_string(index);
 }
 
+void AppendPrintable(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  AppendEscaped(out, text, true);
+  out += '"';
+}
+
 std::string Printable(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t length = Utf8SequenceLength(text, i);
-    if (length == 0 || c < 0x20 || c == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      out += escaped;
-      ++i;
-    } else {
-      out.append(text, i, length);
-      i += length;
-    }
-  }
+  AppendPrintable(out, text);
   return out;
 }
 
 std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (char c : Printable(text)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendJsonString(out, text);
+  return out;
 }
 
 std::map<std::string, std::string> EnglishKeywords(const Diagnostic& d) {
@@ -228,30 +445,20 @@ std::map<std::string, std::string> EnglishKeywords(const Diagnostic& d) {
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
                          const OutputStyle& style) {
   std::string out;
-  if (format == Format::Dot) {
-    out = "digraph " + DotString(fileName) + " {\n  ordering=out;\n";
-    for (const Explanation& explanation : report.explanations) out += ExplainDot(explanation);
-    // Diagnostics stay readable next to the picture, as comments dot skips.
-    for (const Diagnostic& d : report.diagnostics)
-      out += "  // " + Diagnostics(fileName, d, OutputStyle{});
-    return out + "}\n";
-  }
-  size_t next = 0;
-  const auto& blocks = report.explanations;
-  auto flush = [&](int32_t row) {
-    while (next < blocks.size() && blocks[next].row <= row) {
-      out += format == Format::Json ? ExplainJson(fileName, blocks[next])
-                                    : ExplainText(fileName, blocks[next]);
-      ++next;
-    }
-  };
-  for (const Diagnostic& diagnostic : report.diagnostics) {
-    flush(diagnostic.row);
-    out += format == Format::Json ? Json(fileName, diagnostic)
-                                  : Diagnostics(fileName, diagnostic, style);
-  }
-  flush(INT32_MAX);
+  AppendReport(out, fileName, report, format, style, [](std::string&) {});
   return out;
+}
+
+void WriteReport(const std::string& fileName, const CheckReport& report, Format format,
+                 const OutputStyle& style, const std::function<void(const std::string&)>& write) {
+  std::string out;
+  out.reserve(2 * kReportPiece);
+  AppendReport(out, fileName, report, format, style, [&](std::string& text) {
+    if (text.size() < kReportPiece) return;
+    write(text);
+    text.clear();
+  });
+  if (!out.empty()) write(out);
 }
 
 Diagnostic UnreadableFile(const std::string& reason) {
@@ -267,9 +474,17 @@ Diagnostic UnreadableFile(const std::string& reason) {
 std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
                              const OutputStyle& style) {
   const Diagnostic d = UnreadableFile(reason);
-  if (format == Format::Json) return Json(fileName, d);
-  if (format == Format::Dot) return "// " + Diagnostics(fileName, d, OutputStyle{});
-  return Diagnostics(fileName, d, style);
+  const FileName file(fileName);
+  std::string out;
+  if (format == Format::Json) {
+    AppendJson(out, file, d);
+  } else if (format == Format::Dot) {
+    out += "// ";
+    AppendDiagnostic(out, file, d, OutputStyle{});
+  } else {
+    AppendDiagnostic(out, file, d, style);
+  }
+  return out;
 }
 
 // ---- SARIF -----------------------------------------------------------------------------

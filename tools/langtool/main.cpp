@@ -175,7 +175,10 @@ int RunCheck(const Arguments& args) {
     return kUsage;
   }
   langtool::CheckOptions options;
-  options.explain = args.explain;
+  // SARIF has no place for explanations, and each other format prints one of their forms.
+  options.explain = args.explain && format != langtool::Format::Sarif;
+  options.explainForms = format == langtool::Format::Dot ? langtool::ExplainForms::Graph
+                                                         : langtool::ExplainForms::Renderings;
   options.unused = !args.noUnused;
   const langtool::OutputStyle style{format == langtool::Format::Text && UseColour(args.color)};
   const unsigned jobs =
@@ -186,6 +189,11 @@ int RunCheck(const Arguments& args) {
   size_t errors = 0;
   size_t warnings = 0;
   int status = 0;
+  // What is written clears the progress line first, so the two never share a line.
+  auto write = [&](const std::string& text) {
+    progress.Clear();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  };
   auto deliver = [&](langtool::FileCheck& check) {
     const std::string name = check.path == "-" ? "<stdin>" : check.path;
     std::string out;
@@ -204,11 +212,9 @@ int RunCheck(const Arguments& args) {
       if (format == langtool::Format::Sarif)
         sarif.Add(name, report);
       else
-        out = langtool::FormatReport(name, report, format, style);
+        langtool::WriteReport(name, report, format, style, write);
     }
-    if (out.empty()) return;
-    progress.Clear();
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!out.empty()) write(out);
     std::fflush(stdout);
   };
   langtool::CheckFiles(inputs, options, jobs, deliver,

@@ -146,7 +146,8 @@ std::string FormatReport(const std::string& fileName, const CheckReport& report,
 void WriteReport(const std::string& fileName, const CheckReport& report, Format format,
                  const OutputStyle& style, const std::function<void(const std::string&)>& write);
 
-// A file that could not be read, as a diagnostic of code 0 in the format's form.
+// A file that could not be read, as langtool's diagnostic ToolCode::kFileUnreadable in the
+// format's form.
 std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
                              const OutputStyle& style = {});
 

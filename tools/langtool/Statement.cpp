@@ -97,7 +97,7 @@ bool ReadNumberValue(Lexeme& lexeme, int32_t row, CLanguageLogger& logger) {
 }  // namespace
 
 bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
-         CLanguageLogger& logger, std::vector<Lexeme>& out) {
+         CLanguageLogger& logger, std::vector<Lexeme>& out, int32_t* endColumn) {
   const std::array<ByteClass, 256>& classes = ByteClasses();
   auto classOf = [&](size_t at) { return classes[static_cast<unsigned char>(line[at])]; };
   const size_t n = line.size();
@@ -106,16 +106,12 @@ bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
   int32_t column = 1;
   size_t counted = 0;
   auto columnAt = [&](size_t offset) {
-    column += static_cast<int32_t>(CharacterCount(line.substr(counted, offset - counted)));
-    counted = offset;
+    for (; counted < offset; ++counted)
+      column += !IsContinuationByte(static_cast<unsigned char>(line[counted]));
     return column;
   };
   auto add = [&](Lexeme::Kind kind, std::string_view text, int32_t pos) -> Lexeme& {
-    Lexeme& lexeme = out.emplace_back();
-    lexeme.kind = kind;
-    lexeme.text.assign(text.data(), text.size());
-    lexeme.pos = pos;
-    return lexeme;
+    return out.emplace_back(kind, text, pos);
   };
   // A sign right before a digit belongs to the number where an operand is expected, so
   // x = -5 needs no unary operator, which the rule language does not have.
@@ -182,6 +178,7 @@ bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
       }
     }
   }
+  if (endColumn != nullptr) *endColumn = columnAt(n);
   return true;
 }
 

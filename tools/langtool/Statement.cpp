@@ -39,22 +39,29 @@ bool IsBlank(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The bytes of the operator and separator spellings, the quote that opens a string
-// literal among them; read once from the library's table, so they follow its operators.
-bool IsOperatorChar(unsigned char c) {
-  static const std::array<bool, 256> bytes = [] {
-    std::array<bool, 256> set{};
-    const COperatorData table;
-    for (const LanugageV4::COperator* op : table.GetOperators()) {
-      for (const char byte : op->GetName()) set[static_cast<unsigned char>(byte)] = true;
-    }
-    return set;
-  }();
-  return bytes[c];
-}
+// What a byte can be in a statement. Lexing classifies every byte, so the classes are
+// read once into a table.
+enum class ByteClass : uint8_t { Blank, Operator, Word, Control };
 
-bool IsWordChar(unsigned char c) {
-  return !IsBlank(c) && c >= 0x20 && c != 0x7F && !IsOperatorChar(c);
+// The bytes of the operator and separator spellings, the quote that opens a string
+// literal among them, come from the library's table, so they follow its operators.
+const std::array<ByteClass, 256>& ByteClasses() {
+  static const std::array<ByteClass, 256> classes = [] {
+    std::array<ByteClass, 256> table{};
+    for (int c = 0; c < 256; ++c)
+      table[c] = IsBlank(c)              ? ByteClass::Blank
+                 : c < 0x20 || c == 0x7F ? ByteClass::Control
+                                         : ByteClass::Word;
+    const COperatorData operators;
+    for (const LanugageV4::COperator* op : operators.GetOperators()) {
+      for (const char byte : op->GetName()) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if (table[c] != ByteClass::Blank) table[c] = ByteClass::Operator;
+      }
+    }
+    return table;
+  }();
+  return classes;
 }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -65,27 +72,58 @@ void Report(CLanguageLogger& logger, CompileModule module, int32_t code, int32_t
                 {{key, CutAtCharacter(value, kMaxKeywordBytes)}});
 }
 
+// Reads the number `lexeme` spells into its value and type, or logs why it is none.
+bool ReadNumberValue(Lexeme& lexeme, int32_t row, CLanguageLogger& logger) {
+  const std::string& word = lexeme.text;
+  const NumberReading reading = ReadNumber(word);
+  if (reading.verdict != NumberVerdict::Kept) {
+    ReportNumber(logger, CompileModule::Lexer, row, lexeme.pos, word, reading, true);
+    return false;
+  }
+  DataType type = DataType::Unknow;
+  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(word, &type));
+  if (type == DataType::Unknow) {
+    const bool number = CStringUtil::IsIntegerNumber(word) || CStringUtil::IsFloatNumber(word);
+    Report(logger, CompileModule::Lexer,
+           number ? ErrorCode::kDataOutOfRange : ErrorCode::kUnrecognizedTokenType, row, lexeme.pos,
+           "token", word);
+    return false;
+  }
+  lexeme.value = std::move(value);
+  lexeme.valueType = type;
+  return true;
+}
+
 }  // namespace
 
 bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
-         CLanguageLogger& logger, std::vector<Lexeme>& out) {
+         CLanguageLogger& logger, std::vector<Lexeme>& out, int32_t* endColumn) {
+  const std::array<ByteClass, 256>& classes = ByteClasses();
+  auto classOf = [&](size_t at) { return classes[static_cast<unsigned char>(line[at])]; };
   const size_t n = line.size();
   size_t i = 0;
+  // Columns are counted only up to where a lexeme starts, not byte by byte.
   int32_t column = 1;
-  auto step = [&](size_t count) {
-    for (size_t k = 0; k < count && i < n; ++k, ++i)
-      column += !IsContinuationByte(static_cast<unsigned char>(line[i]));
+  size_t counted = 0;
+  auto columnAt = [&](size_t offset) {
+    for (; counted < offset; ++counted)
+      column += !IsContinuationByte(static_cast<unsigned char>(line[counted]));
+    return column;
+  };
+  auto add = [&](Lexeme::Kind kind, std::string_view text, int32_t pos) -> Lexeme& {
+    return out.emplace_back(kind, text, pos);
   };
   // A sign right before a digit belongs to the number where an operand is expected, so
   // x = -5 needs no unary operator, which the rule language does not have.
   bool expectOperand = true;
   while (i < n) {
     const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (IsBlank(c)) {
-      step(1);
+    const ByteClass byteClass = classes[c];
+    if (byteClass == ByteClass::Blank) {
+      ++i;
       continue;
     }
-    const int32_t pos = column;
+    const int32_t pos = columnAt(i);
     if (c == '"') {
       const size_t close = line.find('"', i + 1);
       if (close == std::string_view::npos) {
@@ -93,18 +131,17 @@ bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
                line.substr(i));
         return false;
       }
-      out.push_back({Lexeme::Kind::String, std::string(line.substr(i, close - i + 1)), pos, nullptr,
-                     nullptr, DataType::Unknow});
-      step(close - i + 1);
+      add(Lexeme::Kind::String, line.substr(i, close - i + 1), pos);
+      i = close + 1;
       expectOperand = false;
       continue;
     }
     const bool signedNumber =
         expectOperand && (c == '-' || c == '+') && i + 1 < n && IsDigit(line[i + 1]);
-    if (IsOperatorChar(c) && !signedNumber) {
+    if (byteClass == ByteClass::Operator && !signedNumber) {
       const LanugageV4::COperator* op = nullptr;
       size_t length = 2;
-      if (i + 1 < n && IsOperatorChar(line[i + 1]))
+      if (i + 1 < n && classOf(i + 1) == ByteClass::Operator)
         op = operators.GetOperator(std::string(line.substr(i, 2)));
       if (op == nullptr) {
         op = operators.GetOperator(std::string(line.substr(i, 1)));
@@ -115,45 +152,33 @@ bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
                line.substr(i, 1));
         return false;
       }
-      out.push_back({Lexeme::Kind::Operator, op->GetName(), pos, op, nullptr, DataType::Unknow});
-      step(length);
+      add(Lexeme::Kind::Operator, op->GetName(), pos).op = op;
+      i += length;
       expectOperand = op->GetName() != ")"sv;
       continue;
     }
-    if (!signedNumber && !IsWordChar(c)) {
+    if (!signedNumber && byteClass != ByteClass::Word) {
       Report(logger, CompileModule::Lexer, ErrorCode::kUnrecognizedTokenType, row, pos, "token",
              Printable(std::string(line.substr(i, 1))));
       return false;
     }
     const size_t start = i;
-    if (signedNumber) step(1);
-    while (i < n && IsWordChar(line[i])) step(1);
-    std::string word(line.substr(start, i - start));
-    Lexeme::Kind kind = Lexeme::Kind::Name;
-    if (CStringUtil::IsBoolean(word) || word == "null"sv) {
-      kind = Lexeme::Kind::Literal;
-    } else if (IsDigit(word[0]) || signedNumber) {
-      const NumberReading reading = ReadNumber(word);
-      if (reading.verdict != NumberVerdict::Kept) {
-        ReportNumber(logger, CompileModule::Lexer, row, pos, word, reading, true);
-        return false;
-      }
-      DataType type = DataType::Unknow;
-      std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(word, &type));
-      if (type == DataType::Unknow) {
-        const bool number = CStringUtil::IsIntegerNumber(word) || CStringUtil::IsFloatNumber(word);
-        Report(logger, CompileModule::Lexer,
-               number ? ErrorCode::kDataOutOfRange : ErrorCode::kUnrecognizedTokenType, row, pos,
-               "token", word);
-        return false;
-      }
-      out.push_back({Lexeme::Kind::Literal, word, pos, nullptr, std::move(value), type});
-      expectOperand = false;
-      continue;
-    }
-    out.push_back({kind, std::move(word), pos, nullptr, nullptr, DataType::Unknow});
+    if (signedNumber) ++i;
+    while (i < n && classOf(i) == ByteClass::Word) ++i;
+    Lexeme& lexeme = add(Lexeme::Kind::Name, line.substr(start, i - start), pos);
     expectOperand = false;
+    const std::string& word = lexeme.text;
+    if (CStringUtil::IsBoolean(word) || word == "null"sv) {
+      lexeme.kind = Lexeme::Kind::Literal;
+    } else if (IsDigit(word[0]) || signedNumber) {
+      lexeme.kind = Lexeme::Kind::Literal;
+      if (!ReadNumberValue(lexeme, row, logger)) {
+        out.pop_back();
+        return false;
+      }
+    }
   }
+  if (endColumn != nullptr) *endColumn = columnAt(n);
   return true;
 }
 

@@ -17,6 +17,10 @@ namespace langtool {
 
 struct Lexeme {
   enum class Kind { Name, Literal, String, Operator };
+  Lexeme() = default;
+  // Builds the text in place, as the lexer keeps it.
+  Lexeme(Kind kind, std::string_view text, int32_t pos) : kind(kind), text(text), pos(pos) {}
+
   Kind kind = Kind::Name;
   std::string text;
   int32_t pos = 0;  // 1-based column in characters
@@ -29,9 +33,13 @@ struct Lexeme {
 };
 
 // Cuts `line` into lexemes. A fault is logged (ErrorCode::kUnmatchedDoubleQuote,
-// kUnrecognizedTokenType or kDataOutOfRange) and ends the cut with false.
+// kUnrecognizedTokenType or kDataOutOfRange) and ends the cut with false. After a whole
+// cut, `endColumn`, when not null, is the column after the line's last character: lexing
+// counts the columns anyway, so the parser's place for a missing terminator costs no
+// second pass over the line.
 bool Lex(std::string_view line, int32_t row, const LanugageV4::COperatorData& operators,
-         LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& out);
+         LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& out,
+         int32_t* endColumn = nullptr);
 
 // Parses the lexemes of one statement into a tree that the caller owns, or logs the
 // fault (ErrorCode::kTerminatorExpected, kSyntaxErrorNear, kAssignmentLeftNotIdentifier)
@@ -48,9 +56,9 @@ template <typename Use>
 void ReadStatement(std::string_view line, int32_t row, const LanugageV4::COperatorData& operators,
                    LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& lexemes, Use&& use) {
   lexemes.clear();
-  if (!Lex(line, row, operators, logger, lexemes)) return;
-  const std::unique_ptr<LanugageV4::CSyntaxTreeNode> root(
-      Parse(lexemes, row, ColumnOf(line, line.size()), logger));
+  int32_t endColumn = 0;
+  if (!Lex(line, row, operators, logger, lexemes, &endColumn)) return;
+  const std::unique_ptr<LanugageV4::CSyntaxTreeNode> root(Parse(lexemes, row, endColumn, logger));
   if (root != nullptr) use(root.get());
 }
 

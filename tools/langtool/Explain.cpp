@@ -1,8 +1,7 @@
-// The explanations of statements: tree, renderings, span, distributed condition, parts.
+// The explanations of statements: tree, renderings, distributed condition, parts.
 #include "Explain.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -87,11 +86,6 @@ void StatementExplainer::AddRenderings(CSyntaxTreeNode* root, Explanation& expla
   explanation.tree = root->ToInfoString();
   explanation.inOrder = RenderInOrder(root, false);
   explanation.inOrderIds = RenderInOrder(root, true);
-  int32_t first = INT32_MAX;
-  int32_t last = INT32_MIN;
-  vistor_.InOrder(root, &first, &last);
-  explanation.spanFirst = first;
-  explanation.spanLast = last;
   CSyntaxTreeNode* node = root;
   while (
       node->GetToken()->GetTokenType() == TokenTypeE::Unset &&

@@ -1,6 +1,6 @@
 // The explanations of `check --explain` and `expr`: a parsed statement's tree, its
-// renderings, its span and, for a statement with a condition, the condition distributed
-// and split at its alternatives.
+// renderings and, for a statement with a condition, the condition distributed and split
+// at its alternatives. The span comes from the lexemes (SetSpan in the check driver).
 #pragma once
 
 #include <cstddef>

@@ -182,7 +182,7 @@ std::string LevelWord(LanugageV4::CompileLogLevel level);
 std::string ModuleName(LanugageV4::CompileModule module);
 
 // Text made safe for one line: control bytes and bytes that are not UTF-8 become \xNN.
-std::string Printable(const std::string& text);
+std::string Printable(std::string_view text);
 // A JSON string literal (quotes included) of `text`, made printable first.
 std::string JsonString(const std::string& text);
 // Printable and JsonString appended to `out`, without a string of their own.

@@ -406,7 +406,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string Printable(const std::string& text) {
+std::string Printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   AppendPrintable(out, text);

@@ -91,7 +91,7 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
     if (!IsUtf8(line)) {
       if (section == Section::Statements) ++statementRows;
       log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
-          {{"line", CutAtCharacter(Printable(std::string(trimmed)), kMaxKeywordBytes)}});
+          {{"line", CutAtCharacter(Printable(trimmed), kMaxKeywordBytes)}});
       continue;
     }
     if (trimmed.front() == '[' && trimmed.back() == ']') {

@@ -159,7 +159,7 @@ bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
     }
     if (!signedNumber && byteClass != ByteClass::Word) {
       Report(logger, CompileModule::Lexer, ErrorCode::kUnrecognizedTokenType, row, pos, "token",
-             Printable(std::string(line.substr(i, 1))));
+             Printable(line.substr(i, 1)));
       return false;
     }
     const size_t start = i;

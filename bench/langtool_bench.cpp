@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "Frontend.h"
+#include "Langtool.h"
 #include "Log.h"
 #include "Operator.h"
-#include "RuleFile.h"
-#include "Statement.h"
 #include "alloc_counter.h"
+#include "frontend/RuleFile.h"
+#include "frontend/Statement.h"
 #include "generated_rule_file.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "Frontend.h"
+#include "Langtool.h"
 #include "LspServer.h"
 #include "LspTransport.h"
 #include "generated_rule_file.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "CommonMethod.h"
-#include "Frontend.h"
-#include "ToolCodes.h"
+#include "Langtool.h"
+#include "frontend/ToolCodes.h"
 #include "fuzz_input.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a subsystem reaches up without saying why. The subsystems, bottom to top:
 # values; diagnostics and text (each on values); tokens (on text); trees (on tokens and
-# values); declarations (on all of them). A source in src/<subsystem>/ and a public
+# values); declarations (on all of them); and the rule-file front end (src/frontend/, its
+# headers in include/frontend/), a library of its own on all of the library. A source in src/<subsystem>/ and a public
 # header may use its own subsystem and those below it. Two public headers serve several
 # subsystems, one part each: CommonMethod.h and StringUtil.h. Their "// ---- Title ----"
 # sections are mapped to subsystems below, and each use of one of their operations
@@ -21,6 +22,7 @@ below() {
     tokens) echo "text values" ;;
     trees) echo "tokens text values" ;;
     declarations) echo "trees tokens text diagnostics values" ;;
+    frontend) echo "declarations trees tokens text diagnostics values" ;;
     *) return 1 ;;
   esac
 }
@@ -103,7 +105,9 @@ done
 
 check_include() {  # FILE LINE FROM INCLUDED DIR
   local file=$1 line=$2 from=$3 included=$4 dir=$5 to
-  if [[ $included == */* ]]; then
+  if [[ $included == frontend/* ]] && { [ -f "include/$included" ] || [ "$included" = frontend/frontend_export.h ]; }; then
+    to=frontend
+  elif [[ $included == */* ]]; then
     to=${included%%/*}
     [ -f "src/$included" ] || { problem "$file:$line: no private header src/$included"; return; }
   elif [ -n "$dir" ] && [ -f "$dir/$included" ]; then
@@ -159,6 +163,10 @@ for dir in src/*/; do
     check_file "$file" "$subsystem" "$dir"
     check_uses "$file" "$subsystem"
   done
+done
+for file in include/frontend/*.h; do
+  count=$((count + 1))
+  check_file "$file" frontend ""
 done
 for file in include/*.h; do
   count=$((count + 1))

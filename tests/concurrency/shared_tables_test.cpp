@@ -23,8 +23,8 @@
 
 #include "BasicData.h"
 #include "CommonMethod.h"
-#include "Frontend.h"
 #include "FuncDesObject.h"
+#include "Langtool.h"
 #include "LanguageObject.h"
 #include "Log.h"
 #include "LogInfo.h"

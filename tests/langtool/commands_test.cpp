@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CommonMethod.h"
-#include "Frontend.h"
-#include "ToolCodes.h"
+#include "Langtool.h"
+#include "frontend/ToolCodes.h"
 #include "run_tool.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Frontend.h"
+#include "Langtool.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "Frontend.h"
+#include "Langtool.h"
 #include "run_tool.h"
 
 namespace {

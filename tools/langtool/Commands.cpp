@@ -10,15 +10,15 @@
 #include "BasicData.h"
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
-#include "Frontend.h"
 #include "FuncDesObject.h"
+#include "Langtool.h"
 #include "Log.h"
-#include "NumberRules.h"
 #include "StringUtil.h"
-#include "TextHelpers.h"
-#include "ToolCodes.h"
 #include "ValueDesObject.h"
 #include "Version.h"
+#include "frontend/NumberRules.h"
+#include "frontend/Text.h"
+#include "frontend/ToolCodes.h"
 
 namespace langtool {
 
@@ -143,16 +143,6 @@ std::string Describe(CValueDesObject& description, const std::string& indent) {
   return out;
 }
 
-// ---- names ---------------------------------------------------------------------------
-
-// What the library's rule number `rule` (1 to 4) refuses.
-std::string RuleName(int32_t rule) {
-  static const char* const kRules[] = {
-      "naming rule", "rule 1: operator character", "rule 2: number or null-like word",
-      "rule 3: digits followed by letters", "rule 4: boolean word"};
-  return kRules[rule >= 1 && rule <= 4 ? rule : 0];
-}
-
 }  // namespace
 
 int ReportLiterals(const std::vector<std::string>& arguments, std::string& out) {
@@ -171,19 +161,6 @@ int ReportLiterals(const std::vector<std::string>& arguments, std::string& out) 
       "\n";
   out += Table(rows);
   return 0;
-}
-
-std::string FindNameFault(const std::string& name) {
-  if (!IsUtf8(name)) return "not UTF-8";
-  try {
-    if (const int32_t rule = CCommonMethod::NamingRuleBrokenBy(name); rule != 0)
-      return RuleName(rule);
-  } catch (const std::exception&) {
-    return "not UTF-8";
-  }
-  for (unsigned char c : name)
-    if (c <= 0x20 || c == 0x7F || c == '|') return "blank, control character or |";
-  return "";
 }
 
 int ReportNames(const std::vector<std::string>& names, std::string& out) {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "Frontend.h"
+#include "Langtool.h"
 
 namespace langtool {
 

@@ -16,9 +16,10 @@
 #include "BasicData.h"
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
-#include "LspDocument.h"
+#include "Langtool.h"
 #include "LspTransport.h"
-#include "TextHelpers.h"
+#include "frontend/Document.h"
+#include "frontend/Text.h"
 
 namespace langtool {
 

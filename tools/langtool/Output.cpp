@@ -14,9 +14,9 @@
 
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
-#include "Frontend.h"
-#include "TextHelpers.h"
-#include "ToolCodes.h"
+#include "Langtool.h"
+#include "frontend/Text.h"
+#include "frontend/ToolCodes.h"
 
 namespace langtool {
 
@@ -26,51 +26,9 @@ using LanugageV4::CompileLogLevel;
 using LanugageV4::CompileModule;
 namespace ErrorCode = LanugageV4::ErrorCode;
 
-// The keys of the value and function descriptions' faults, as the library writes them.
-const char kLibraryName[] = "\xE5\x90\x8D\xE7\xA7\xB0";                     // name
-const char kLibraryAlias[] = "\xE5\x88\xAB\xE5\x90\x8D";                    // alias
-const char kLibraryDescription[] = "\xE5\x80\xBC\xE6\x8F\x8F\xE8\xBF\xB0";  // description
-const char kLibraryDescriptionName[] =
-    "\xE5\x80\xBC\xE6\x8F\x8F\xE8\xBF\xB0\xE5\x90\x8D\xE7\xA7\xB0";  // description item
-
 // A report is handed on in pieces of about this size, so it never has to sit whole in
 // memory next to the explanations it is made from.
 constexpr size_t kReportPiece = 1 << 16;
-
-// True for the bytes that go over as they are: printable ASCII, and in a JSON string
-// neither quote nor backslash.
-bool IsPlainByte(unsigned char c, bool json) {
-  return c >= 0x20 && c < 0x7F && !(json && (c == '"' || c == '\\'));
-}
-
-// Printable, and with `json` JsonString without its quotes, in one pass: a JSON string
-// escapes the backslash of a \xNN escape as well.
-void AppendEscaped(std::string& out, std::string_view text, bool json) {
-  static const char kHex[] = "0123456789ABCDEF";
-  size_t i = 0;
-  while (i < text.size()) {
-    // Runs of plain bytes, nearly all of any report, go over in one append.
-    const size_t start = i;
-    while (i < text.size() && IsPlainByte(static_cast<unsigned char>(text[i]), json)) ++i;
-    out.append(text, start, i - start);
-    if (i == text.size()) return;
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const size_t length = c < 0x80 ? 0 : Utf8SequenceLength(text, i);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-      ++i;
-    } else if (length == 0) {
-      out += json ? "\\\\x" : "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-      ++i;
-    } else {
-      out.append(text, i, length);
-      i += length;
-    }
-  }
-}
 
 void AppendNumber(std::string& out, long long number) {
   char digits[24];
@@ -376,71 +334,6 @@ void AppendReport(std::string& out, const std::string& fileName, const CheckRepo
 }
 
 }  // namespace
-
-std::string LevelWord(CompileLogLevel level) {
-  switch (level) {
-    case CompileLogLevel::Debug:
-      return "debug";
-    case CompileLogLevel::Info:
-      return "info";
-    case CompileLogLevel::Warning:
-      return "warning";
-    case CompileLogLevel::Error:
-      return "error";
-  }
-  return "level" + std::to_string(static_cast<int>(level));
-}
-
-std::string ModuleName(CompileModule module) {
-  const int index = static_cast<int>(module);
-  if (index >= 0 && static_cast<size_t>(index) < std::size(LanugageV4::kCompileModuleNames))
-    return std::string(LanugageV4::kCompileModuleNames[index]);
-  return "module" + std::to_string(index);
-}
-
-void AppendPrintable(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
-
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  AppendEscaped(out, text, true);
-  out += '"';
-}
-
-std::string Printable(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  AppendPrintable(out, text);
-  return out;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  AppendJsonString(out, text);
-  return out;
-}
-
-std::map<std::string, std::string> EnglishKeywords(const Diagnostic& d) {
-  std::map<std::string, std::string> out;
-  for (const auto& [key, value] : d.keywords) {
-    if (key == kLibraryName || key == kLibraryDescriptionName) {
-      out["item"] = value;
-    } else if (key == kLibraryAlias) {
-      out["alias"] = value;
-    } else if (key == kLibraryDescription) {
-      out["description"] = value;
-    } else if (d.module == CompileModule::LanguageData &&
-               (d.code == ErrorCode::kValueDescriptionAliasRedefined ||
-                d.code == ErrorCode::kValueDescriptionDataMismatchesType)) {
-      // These two take the description itself as the key and the faulty part as value.
-      out["description"] = key;
-      out[d.code == ErrorCode::kValueDescriptionAliasRedefined ? "alias" : "item"] = value;
-    } else {
-      out[key] = value;
-    }
-  }
-  return out;
-}
 
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
                          const OutputStyle& style) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "CommonMethod.h"
-#include "Frontend.h"
+#include "Langtool.h"
 #include "LspServer.h"
 #include "Version.h"
 

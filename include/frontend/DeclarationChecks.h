@@ -5,27 +5,30 @@
 
 #include <vector>
 
-#include "Frontend.h"
 #include "Log.h"
-#include "RuleFile.h"
-#include "SymbolTable.h"
+#include "frontend/Check.h"
+#include "frontend/RuleFile.h"
+#include "frontend/SymbolTable.h"
+#include "frontend/frontend_export.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // Checks every table row of `file` in file order, then the aliases, logging each fault
 // through `logger` (which the table's value descriptions keep, so it must outlive
 // `symbols`), and enters the declarations into `symbols`.
-void CheckDeclarations(const RuleFile& file, SymbolTable& symbols,
-                       LanugageV4::CLanguageLogger& logger);
+LANGUAGE_FRONTEND_EXPORT void CheckDeclarations(const RuleFile& file, SymbolTable& symbols,
+                                                LanugageV4::CLanguageLogger& logger);
 
 // Warns of each declared variable, constant and function overload that no statement
 // uses. Reported in no particular order: the report is sorted by place afterwards.
-void ReportUnused(const SymbolTable& symbols, LanugageV4::CLanguageLogger& logger);
+LANGUAGE_FRONTEND_EXPORT void ReportUnused(const SymbolTable& symbols,
+                                           LanugageV4::CLanguageLogger& logger);
 
 // As ReportUnused, unless one of `reported` is a statement refused unread or one that
 // could not be lexed or parsed: the names it uses are unknown, so warnings of unused
 // declarations then would mislead. Both `check` and the language server decide here.
-void ReportUnusedUnlessHidden(const SymbolTable& symbols, const std::vector<Diagnostic>& reported,
-                              LanugageV4::CLanguageLogger& logger);
+LANGUAGE_FRONTEND_EXPORT void ReportUnusedUnlessHidden(const SymbolTable& symbols,
+                                                       const std::vector<Diagnostic>& reported,
+                                                       LanugageV4::CLanguageLogger& logger);
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

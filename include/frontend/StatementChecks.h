@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "Log.h"
-#include "SymbolTable.h"
 #include "SyntaxTreeNode.h"
 #include "Token.h"
-#include "TreeWalk.h"
+#include "frontend/SymbolTable.h"
+#include "frontend/TreeWalk.h"
+#include "frontend/frontend_export.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // What resolving a name records in the symbol table: every place (what the language
 // server and the symbol listings show), or only the first, which is all the warning of
@@ -23,7 +24,7 @@ namespace langtool {
 // is used.
 enum class UseRecording { EveryUse, FirstUse };
 
-class StatementChecker {
+class LANGUAGE_FRONTEND_EXPORT StatementChecker {
  public:
   StatementChecker(SymbolTable& symbols, LanugageV4::CLanguageLogger& logger,
                    UseRecording recording = UseRecording::EveryUse);
@@ -65,4 +66,4 @@ class StatementChecker {
   std::vector<LanugageV4::DataType> callArgs_;  // the current call's argument types
 };
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -10,19 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "Frontend.h"
-#include "RuleFile.h"
-#include "SymbolTable.h"
+#include "frontend/Check.h"
+#include "frontend/RuleFile.h"
+#include "frontend/SymbolTable.h"
+#include "frontend/frontend_export.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // A place as the editor counts it: line from 0, column in UTF-16 code units from 0.
-struct EditorPosition {
+struct LANGUAGE_FRONTEND_EXPORT EditorPosition {
   int64_t line = 0;
   int64_t character = 0;
 };
 
-class DocumentText {
+class LANGUAGE_FRONTEND_EXPORT DocumentText {
  public:
   explicit DocumentText(std::string text = "");
 
@@ -52,7 +53,7 @@ class DocumentText {
 enum class NameKind { Variable, Constant, Function, Alias };
 
 // One appearance of a declared name: its declaration or a use in a statement.
-struct Occurrence {
+struct LANGUAGE_FRONTEND_EXPORT Occurrence {
   int32_t row = 0;
   int32_t pos = 0;     // 1-based column in characters
   int32_t length = 0;  // in characters
@@ -63,7 +64,7 @@ struct Occurrence {
 };
 
 // A declaration row (one per function overload) or an alias.
-struct Declaration {
+struct LANGUAGE_FRONTEND_EXPORT Declaration {
   NameKind kind = NameKind::Variable;
   std::string name;
   std::string type;         // data type; for a function its result type
@@ -77,7 +78,7 @@ struct Declaration {
 };
 
 // A lexeme of a statement line.
-struct StatementToken {
+struct LANGUAGE_FRONTEND_EXPORT StatementToken {
   enum class Kind { Name, Literal, String, Operator };
   Kind kind = Kind::Name;
   int32_t row = 0;
@@ -87,12 +88,12 @@ struct StatementToken {
   int priority = 0;  // operators
 };
 
-struct SectionHeader {
+struct LANGUAGE_FRONTEND_EXPORT SectionHeader {
   int32_t row = 0;
   Section section = Section::None;
 };
 
-struct Analysis {
+struct LANGUAGE_FRONTEND_EXPORT Analysis {
   CheckReport report;
   std::vector<Occurrence> occurrences;  // by row, then column
   std::vector<Declaration> declarations;
@@ -121,6 +122,6 @@ struct Analysis {
 };
 
 // Checks `text` as `check` does and collects what the editor features need.
-[[nodiscard]] Analysis Analyse(const std::string& text);
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT Analysis Analyse(const std::string& text);
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -9,8 +9,8 @@
 
 #include "Log.h"
 #include "Operator.h"
-#include "Statement.h"
-#include "TextHelpers.h"
+#include "frontend/Statement.h"
+#include "frontend/Text.h"
 
 namespace {
 
@@ -34,17 +34,17 @@ TEST(LangtoolStatementColumns, LexemeAndEndColumnsCountCharactersNotBytes) {
   const COperatorData operators;
   for (const std::string& line : lines) {
     SCOPED_TRACE(line);
-    std::vector<langtool::Lexeme> lexemes;
+    std::vector<LanguageFrontend::Lexeme> lexemes;
     int32_t endColumn = -1;
-    ASSERT_TRUE(langtool::Lex(line, 1, operators, logger, lexemes, &endColumn));
-    EXPECT_EQ(endColumn, langtool::ColumnOf(line, line.size()));
+    ASSERT_TRUE(LanguageFrontend::Lex(line, 1, operators, logger, lexemes, &endColumn));
+    EXPECT_EQ(endColumn, LanguageFrontend::ColumnOf(line, line.size()));
     // Each lexeme's text stands in the line where the previous one ended or after blanks.
     size_t offset = 0;
-    for (const langtool::Lexeme& lexeme : lexemes) {
+    for (const LanguageFrontend::Lexeme& lexeme : lexemes) {
       SCOPED_TRACE(lexeme.text);
       offset = line.find(lexeme.text, offset);
       ASSERT_NE(offset, std::string::npos);
-      EXPECT_EQ(lexeme.pos, langtool::ColumnOf(line, offset));
+      EXPECT_EQ(lexeme.pos, LanguageFrontend::ColumnOf(line, offset));
       offset += lexeme.text.size();
     }
   }

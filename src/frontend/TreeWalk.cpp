@@ -1,7 +1,7 @@
 // The post-order walk of syntax trees without recursion.
-#include "TreeWalk.h"
+#include "frontend/TreeWalk.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 const std::vector<LanugageV4::CSyntaxTreeNode*>& PostOrderWalk::Walk(
     LanugageV4::CSyntaxTreeNode* root) {
@@ -20,4 +20,4 @@ const std::vector<LanugageV4::CSyntaxTreeNode*>& PostOrderWalk::Walk(
   return order_;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

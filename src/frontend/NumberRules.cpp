@@ -1,5 +1,5 @@
 // The library's reading of integer literals and the checks of accepted value descriptions.
-#include "NumberRules.h"
+#include "frontend/NumberRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 
 #include "ErrorCodes.h"
 #include "StringUtil.h"
-#include "TextHelpers.h"
-#include "ToolCodes.h"
+#include "frontend/Text.h"
+#include "frontend/ToolCodes.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 namespace {
 
@@ -221,4 +221,4 @@ bool AnalyseChecked(CFuncDesObject& description, const std::vector<DataType>& pa
   return true;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -1,5 +1,5 @@
 // The symbol table: declared names, overloads and aliases with their places and uses.
-#include "SymbolTable.h"
+#include "frontend/SymbolTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "CommonMethod.h"
-#include "TextHelpers.h"
+#include "frontend/Text.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // Literal spellings as views: a comparison then checks the length before any byte.
 using namespace std::string_view_literals;
@@ -275,4 +275,4 @@ std::string SymbolTable::ClosestName(const std::string& name, bool function) con
   return best != nullptr ? best->name : std::string();
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "SyntaxTreeNode.h"
+#include "frontend/frontend_export.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
-class PostOrderWalk {
+class LANGUAGE_FRONTEND_EXPORT PostOrderWalk {
  public:
   // The nodes below and including `root`, children before their parent. The list and the
   // walk's stack are kept between calls, so walking many statements allocates once; the
@@ -22,4 +23,4 @@ class PostOrderWalk {
   std::vector<std::pair<LanugageV4::CSyntaxTreeNode*, size_t>> stack_;
 };
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

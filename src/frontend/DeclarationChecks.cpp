@@ -1,5 +1,5 @@
 // The checks of the variable, constant and function tables and of the aliases.
-#include "DeclarationChecks.h"
+#include "frontend/DeclarationChecks.h"
 
 #include <algorithm>
 #include <exception>
@@ -10,16 +10,16 @@
 
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
-#include "Frontend.h"
 #include "FuncDesObject.h"
 #include "LanguageObject.h"
-#include "NumberRules.h"
 #include "StringUtil.h"
-#include "TextHelpers.h"
-#include "ToolCodes.h"
 #include "ValueDesObject.h"
+#include "frontend/Check.h"
+#include "frontend/NumberRules.h"
+#include "frontend/Text.h"
+#include "frontend/ToolCodes.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 namespace {
 
@@ -302,6 +302,31 @@ void CheckDeclarations(const RuleFile& file, SymbolTable& symbols, CLanguageLogg
   checker.CheckAliases();
 }
 
+namespace {
+
+// What the library's rule number `rule` (1 to 4) refuses.
+std::string RuleName(int32_t rule) {
+  static const char* const kRules[] = {
+      "naming rule", "rule 1: operator character", "rule 2: number or null-like word",
+      "rule 3: digits followed by letters", "rule 4: boolean word"};
+  return kRules[rule >= 1 && rule <= 4 ? rule : 0];
+}
+
+}  // namespace
+
+std::string FindNameFault(const std::string& name) {
+  if (!IsUtf8(name)) return "not UTF-8";
+  try {
+    if (const int32_t rule = CCommonMethod::NamingRuleBrokenBy(name); rule != 0)
+      return RuleName(rule);
+  } catch (const std::exception&) {
+    return "not UTF-8";
+  }
+  for (unsigned char c : name)
+    if (c <= 0x20 || c == 0x7F || c == '|') return "blank, control character or |";
+  return "";
+}
+
 LanugageV4::DataType TypeFromName(const std::string& name) {
   for (DataType type :
        {DataType::Void, DataType::Bool, DataType::Int8, DataType::Int16, DataType::Int32,
@@ -310,4 +335,4 @@ LanugageV4::DataType TypeFromName(const std::string& name) {
   return DataType::Unknow;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -1,13 +1,13 @@
 // The rule-file reader: lines, comments, sections and cells, and the layout faults.
-#include "RuleFile.h"
+#include "frontend/RuleFile.h"
 
 #include <utility>
 
 #include "ErrorCodes.h"
-#include "Frontend.h"
-#include "TextHelpers.h"
+#include "frontend/Check.h"
+#include "frontend/Text.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 namespace {
 
@@ -147,4 +147,4 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
   return file;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

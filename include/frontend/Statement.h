@@ -11,11 +11,12 @@
 #include "Log.h"
 #include "Operator.h"
 #include "SyntaxTreeNode.h"
-#include "TextHelpers.h"
+#include "frontend/Text.h"
+#include "frontend/frontend_export.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
-struct Lexeme {
+struct LANGUAGE_FRONTEND_EXPORT Lexeme {
   enum class Kind { Name, Literal, String, Operator };
   Lexeme() = default;
   // Builds the text in place, as the lexer keeps it.
@@ -37,24 +38,28 @@ struct Lexeme {
 // cut, `endColumn`, when not null, is the column after the line's last character: lexing
 // counts the columns anyway, so the parser's place for a missing terminator costs no
 // second pass over the line.
-bool Lex(std::string_view line, int32_t row, const LanugageV4::COperatorData& operators,
-         LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& out,
-         int32_t* endColumn = nullptr);
+LANGUAGE_FRONTEND_EXPORT bool Lex(std::string_view line, int32_t row,
+                                  const LanugageV4::COperatorData& operators,
+                                  LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& out,
+                                  int32_t* endColumn = nullptr);
 
 // Parses the lexemes of one statement into a tree that the caller owns, or logs the
 // fault (ErrorCode::kTerminatorExpected, kSyntaxErrorNear, kAssignmentLeftNotIdentifier)
 // and returns null. Iterative: nesting depth costs heap, not stack. Names become
 // Identifier tokens whose ID is the name, literals Literal tokens with their value, calls
 // Function tokens; parentheses become bracket nodes.
-LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t row, int32_t endPos,
-                                   LanugageV4::CLanguageLogger& logger);
+LANGUAGE_FRONTEND_EXPORT LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes,
+                                                            int32_t row, int32_t endPos,
+                                                            LanugageV4::CLanguageLogger& logger);
 
 // Reads one statement line as `check` and the language server both do: lexes it into
 // `lexemes` (cleared first; what was cut stays there even after a fault), parses it,
 // and hands the tree, when there is one, to `use` before it is deleted.
 template <typename Use>
-void ReadStatement(std::string_view line, int32_t row, const LanugageV4::COperatorData& operators,
-                   LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& lexemes, Use&& use) {
+LANGUAGE_FRONTEND_EXPORT void ReadStatement(std::string_view line, int32_t row,
+                                            const LanugageV4::COperatorData& operators,
+                                            LanugageV4::CLanguageLogger& logger,
+                                            std::vector<Lexeme>& lexemes, Use&& use) {
   lexemes.clear();
   int32_t endColumn = 0;
   if (!Lex(line, row, operators, logger, lexemes, &endColumn)) return;
@@ -62,4 +67,4 @@ void ReadStatement(std::string_view line, int32_t row, const LanugageV4::COperat
   if (root != nullptr) use(root.get());
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

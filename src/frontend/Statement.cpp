@@ -1,6 +1,6 @@
 // The statement lexer and parser of the front end: the lexemes of one statement line,
 // then its syntax tree by operator priority.
-#include "Statement.h"
+#include "frontend/Statement.h"
 
 #include <array>
 #include <memory>
@@ -9,13 +9,13 @@
 #include "BasicData.h"
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
-#include "Frontend.h"
-#include "NumberRules.h"
 #include "StringUtil.h"
-#include "TextHelpers.h"
 #include "Token.h"
+#include "frontend/Check.h"
+#include "frontend/NumberRules.h"
+#include "frontend/Text.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // Literal spellings as views: a comparison then checks the length before any byte.
 using namespace std::string_view_literals;
@@ -404,4 +404,4 @@ CSyntaxTreeNode* Parse(const std::vector<Lexeme>& lexemes, int32_t row, int32_t 
   return parser.Run(endPos);
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

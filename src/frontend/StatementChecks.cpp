@@ -1,5 +1,5 @@
 // The semantic checks of statement trees against the symbol table.
-#include "StatementChecks.h"
+#include "frontend/StatementChecks.h"
 
 #include <algorithm>
 #include <climits>
@@ -12,11 +12,11 @@
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
 #include "Operator.h"
-#include "TextHelpers.h"
 #include "Token.h"
-#include "ToolCodes.h"
+#include "frontend/Text.h"
+#include "frontend/ToolCodes.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // Literal spellings as views: a comparison then checks the length before any byte.
 using namespace std::string_view_literals;
@@ -391,4 +391,4 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
   return info;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

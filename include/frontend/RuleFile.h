@@ -9,20 +9,21 @@
 #include <vector>
 
 #include "Log.h"
+#include "frontend/frontend_export.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 enum class Section { None, Variables, Constants, Functions, Statements, Unknown };
 
 // A cell of a table row: its text without surrounding blanks and the column where that
 // text starts.
-struct Cell {
+struct LANGUAGE_FRONTEND_EXPORT Cell {
   std::string text;
   int32_t pos = 0;
 };
 
 // One row of a declaration table, in the section it stands in.
-struct TableRow {
+struct LANGUAGE_FRONTEND_EXPORT TableRow {
   Section section = Section::None;
   int32_t row = 0;
   std::vector<Cell> cells;
@@ -31,7 +32,7 @@ struct TableRow {
 // One line of the statement table, without its line break. The text is a view into the
 // text the file was read from, which must outlive the RuleFile: a statement table is most
 // of a rule file, and a copy of it would double what a check holds.
-struct StatementLine {
+struct LANGUAGE_FRONTEND_EXPORT StatementLine {
   int32_t row = 0;
   std::string_view text;
 };
@@ -39,18 +40,19 @@ struct StatementLine {
 // What the reader hands on: the table rows in file order (the tables may come in any
 // order, and which name is declared first decides which one is the repeat) and the
 // statements.
-struct RuleFile {
+struct LANGUAGE_FRONTEND_EXPORT RuleFile {
   std::vector<TableRow> tableRows;
   std::vector<StatementLine> statements;
 };
 
 // Cuts a table row at its tabs. O(n) in the line's length.
-[[nodiscard]] std::vector<Cell> SplitCells(std::string_view line);
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT std::vector<Cell> SplitCells(std::string_view line);
 
 // Reads the text of a rule file (which the statement lines then point into), logging its layout
 // faults (an empty file, a line outside any section or not UTF-8 or too long, an unknown or
 // repeated section, a missing or empty table) through `logger`. Rows of unknown and repeated
 // sections are dropped.
-[[nodiscard]] RuleFile ReadRuleFile(const std::string& text, LanugageV4::CLanguageLogger& logger);
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT RuleFile ReadRuleFile(const std::string& text,
+                                                             LanugageV4::CLanguageLogger& logger);
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace langtool {
+#include "frontend/frontend_export.h"
+
+namespace LanguageFrontend {
 
 namespace ToolCode {
 constexpr int32_t kFirst = 7000;
@@ -24,7 +26,7 @@ constexpr int32_t kEnumerationItemRepeated = 7012;
 constexpr int32_t kFileUnreadable = 7090;
 }  // namespace ToolCode
 
-struct ToolCodeEntry {
+struct LANGUAGE_FRONTEND_EXPORT ToolCodeEntry {
   int32_t code;
   const char* message;
 };
@@ -49,4 +51,4 @@ constexpr ToolCodeEntry kToolCodes[] = {
   return nullptr;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -12,11 +12,11 @@
 #include "CommonMethod.h"
 #include "Log.h"
 #include "Operator.h"
-#include "Statement.h"
-#include "SymbolTable.h"
 #include "SyntaxTreeNode.h"
 #include "Token.h"
-#include "TreeWalk.h"
+#include "frontend/Statement.h"
+#include "frontend/SymbolTable.h"
+#include "frontend/TreeWalk.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ TEST(LangtoolStatementLiterals, LeavesHoldTheValueTheirTextConvertsTo) {
       },
       &faults);
   const COperatorData operators;
-  langtool::PostOrderWalk walk;
+  LanguageFrontend::PostOrderWalk walk;
   for (const std::string& statement : statements) {
     SCOPED_TRACE(statement);
-    std::vector<langtool::Lexeme> lexemes;
-    ASSERT_TRUE(langtool::Lex(statement, 1, operators, logger, lexemes)) << faults.back();
+    std::vector<LanguageFrontend::Lexeme> lexemes;
+    ASSERT_TRUE(LanguageFrontend::Lex(statement, 1, operators, logger, lexemes)) << faults.back();
     std::unique_ptr<CSyntaxTreeNode> root(
-        langtool::Parse(lexemes, 1, static_cast<int32_t>(statement.size()) + 1, logger));
+        LanguageFrontend::Parse(lexemes, 1, static_cast<int32_t>(statement.size()) + 1, logger));
     ASSERT_NE(root, nullptr);
     size_t literals = 0;
     for (CSyntaxTreeNode* node : walk.Walk(root.get())) {
@@ -68,7 +68,7 @@ TEST(LangtoolStatementLiterals, LeavesHoldTheValueTheirTextConvertsTo) {
 }
 
 TEST(LangtoolStatementLiterals, DescriptionsDecideOnTheLeafsValueAsOnTheText) {
-  std::vector<langtool::Admitted> sets(6);
+  std::vector<LanguageFrontend::Admitted> sets(6);
   sets[0].kind = 2;  // [0, 100]
   sets[0].low = 0, sets[0].high = 100, sets[0].inLeft = sets[0].inRight = true;
   sets[1].kind = 2;  // (-1.5, 2.5)
@@ -83,12 +83,12 @@ TEST(LangtoolStatementLiterals, DescriptionsDecideOnTheLeafsValueAsOnTheText) {
       "x = f(0, 100, 101, -1, 7, 2.5, -1.5, 0.5, 5, 0x7, true, null, \"7\", 100.0) !";
   CLanguageLogger logger("test", CompileLogLevel::Debug, nullptr, nullptr);
   const COperatorData operators;
-  std::vector<langtool::Lexeme> lexemes;
-  ASSERT_TRUE(langtool::Lex(statement, 1, operators, logger, lexemes));
+  std::vector<LanguageFrontend::Lexeme> lexemes;
+  ASSERT_TRUE(LanguageFrontend::Lex(statement, 1, operators, logger, lexemes));
   std::unique_ptr<CSyntaxTreeNode> root(
-      langtool::Parse(lexemes, 1, static_cast<int32_t>(statement.size()) + 1, logger));
+      LanguageFrontend::Parse(lexemes, 1, static_cast<int32_t>(statement.size()) + 1, logger));
   ASSERT_NE(root, nullptr);
-  langtool::PostOrderWalk walk;
+  LanguageFrontend::PostOrderWalk walk;
   size_t literals = 0;
   for (CSyntaxTreeNode* node : walk.Walk(root.get())) {
     if (node->GetToken()->GetTokenType() != TokenTypeE::Literal) continue;
@@ -96,7 +96,7 @@ TEST(LangtoolStatementLiterals, DescriptionsDecideOnTheLeafsValueAsOnTheText) {
     ++literals;
     for (size_t k = 0; k < sets.size(); ++k) {
       SCOPED_TRACE(text + " in set " + std::to_string(k));
-      const langtool::Admitted& set = sets[k];
+      const LanguageFrontend::Admitted& set = sets[k];
       EXPECT_EQ(set.Admits(text, node->GetReturnType(), node->GetBasicData()), set.Admits(text));
       for (const char* op : {"<", "<=", ">", ">="}) {
         for (const bool integer : {false, true}) {

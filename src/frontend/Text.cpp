@@ -1,7 +1,7 @@
 // The text helpers of the front end: UTF-8 sequences, character columns, cuts, trimming.
-#include "TextHelpers.h"
+#include "frontend/Text.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 size_t Utf8SequenceLength(std::string_view text, size_t i) {
   const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -81,4 +81,65 @@ std::string_view TrimmedView(std::string_view text) {
 
 std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
-}  // namespace langtool
+namespace {
+
+// True for the bytes that go over as they are: printable ASCII, and in a JSON string
+// neither quote nor backslash.
+bool IsPlainByte(unsigned char c, bool json) {
+  return c >= 0x20 && c < 0x7F && !(json && (c == '"' || c == '\\'));
+}
+
+// Printable, and with `json` JsonString without its quotes, in one pass: a JSON string
+// escapes the backslash of a \xNN escape as well.
+void AppendEscaped(std::string& out, std::string_view text, bool json) {
+  static const char kHex[] = "0123456789ABCDEF";
+  size_t i = 0;
+  while (i < text.size()) {
+    // Runs of plain bytes, nearly all of any report, go over in one append.
+    const size_t start = i;
+    while (i < text.size() && IsPlainByte(static_cast<unsigned char>(text[i]), json)) ++i;
+    out.append(text, start, i - start);
+    if (i == text.size()) return;
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 0 : Utf8SequenceLength(text, i);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+    } else if (length == 0) {
+      out += json ? "\\\\x" : "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+      ++i;
+    } else {
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+}
+
+}  // namespace
+
+void AppendPrintable(std::string& out, std::string_view text) { AppendEscaped(out, text, false); }
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  AppendEscaped(out, text, true);
+  out += '"';
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendPrintable(out, text);
+  return out;
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  AppendJsonString(out, text);
+  return out;
+}
+
+}  // namespace LanguageFrontend

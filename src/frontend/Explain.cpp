@@ -1,16 +1,15 @@
 // The explanations of statements: tree, renderings, distributed condition, parts.
-#include "Explain.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "TextHelpers.h"
 #include "Token.h"
+#include "frontend/Explain_p.h"
+#include "frontend/Text.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // Literal spellings as views: a comparison then checks the length before any byte.
 using namespace std::string_view_literals;
@@ -113,4 +112,4 @@ void StatementExplainer::AddRenderings(CSyntaxTreeNode* root, Explanation& expla
   delete statement;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

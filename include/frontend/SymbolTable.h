@@ -15,17 +15,18 @@
 #include "BasicData.h"
 #include "LanguageObject.h"
 #include "ValueDesObject.h"
+#include "frontend/frontend_export.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // A place in the rule file: its row and 1-based column in characters.
-struct SourcePlace {
+struct LANGUAGE_FRONTEND_EXPORT SourcePlace {
   int32_t row = 0;
   int32_t pos = 0;
 };
 
 // The set a value description admits, read once so that statements compare numbers.
-struct Admitted {
+struct LANGUAGE_FRONTEND_EXPORT Admitted {
   int kind = 255;
   std::vector<double> values;  // enumerations
   double low = 0, high = 0;    // ranges
@@ -50,10 +51,11 @@ struct Admitted {
 };
 
 // Reads the set that an analysed value description admits.
-[[nodiscard]] Admitted ReadAdmitted(LanugageV4::CValueDesObject& description);
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT Admitted
+ReadAdmitted(LanugageV4::CValueDesObject& description);
 
 // A variable or a constant.
-struct Symbol {
+struct LANGUAGE_FRONTEND_EXPORT Symbol {
   bool isConstant = false;
   LanugageV4::DataType type = LanugageV4::DataType::Unknow;
   bool broken = false;  // its declaration was faulty: uses are not checked again
@@ -64,7 +66,7 @@ struct Symbol {
 };
 
 // One declared function of a name, as calls bind to it.
-struct Overload {
+struct LANGUAGE_FRONTEND_EXPORT Overload {
   LanugageV4::CFunction* function = nullptr;  // owned by the table
   std::vector<Admitted> admitted;             // per parameter, when the function has a description
   SourcePlace declared;                       // the name cell
@@ -72,7 +74,7 @@ struct Overload {
 };
 
 // An alias of an aliased enumeration, as `variable`'s description declares it.
-struct Alias {
+struct LANGUAGE_FRONTEND_EXPORT Alias {
   std::string alias;
   std::string variable;
   std::string value;
@@ -84,7 +86,7 @@ struct Alias {
 // block: a look-up hashes the text it is given and compares it only with names of the
 // same hash. The names are views; their texts must outlive the index.
 template <typename T>
-class NameIndex {
+class LANGUAGE_FRONTEND_EXPORT NameIndex {
  public:
   // Enters `name`; a name entered before keeps its first value.
   void Insert(std::string_view name, T value) {
@@ -132,7 +134,7 @@ class NameIndex {
   size_t count_ = 0;
 };
 
-class SymbolTable {
+class LANGUAGE_FRONTEND_EXPORT SymbolTable {
  public:
   SymbolTable();
   ~SymbolTable();
@@ -231,4 +233,4 @@ class SymbolTable {
   mutable std::vector<size_t> rows_[3];  // the distance's last three rows
 };
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

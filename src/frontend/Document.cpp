@@ -1,5 +1,5 @@
 // The open document: editor positions against front-end places, edits, and the analysis.
-#include "LspDocument.h"
+#include "frontend/Document.h"
 
 #include <algorithm>
 #include <map>
@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "CommonMethod.h"
-#include "DeclarationChecks.h"
 #include "Log.h"
 #include "Operator.h"
-#include "Statement.h"
-#include "StatementChecks.h"
-#include "TextHelpers.h"
+#include "frontend/DeclarationChecks.h"
+#include "frontend/Statement.h"
+#include "frontend/StatementChecks.h"
+#include "frontend/Text.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 namespace {
 
@@ -190,7 +190,7 @@ void CollectSymbols(Analysis& analysis, const SymbolTable& symbols,
     declaration.row = alias.declared.row;
     declaration.pos = alias.declared.pos;
     if (auto it = rows.find(alias.declared.row); it != rows.end())
-      for (const langtool::Cell& cell : it->second->cells)
+      for (const LanguageFrontend::Cell& cell : it->second->cells)
         if (cell.pos == alias.declared.pos) declaration.pos = AliasColumn(cell, alias.alias);
     analysis.declarations.push_back(declaration);
     AddOccurrences(analysis, NameKind::Alias, alias.alias, alias.variable,
@@ -389,4 +389,4 @@ bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
   return true;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

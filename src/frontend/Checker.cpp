@@ -6,20 +6,20 @@
 #include <utility>
 #include <vector>
 
-#include "DeclarationChecks.h"
 #include "ErrorCodes.h"
-#include "Explain.h"
-#include "Frontend.h"
 #include "Log.h"
 #include "Operator.h"
-#include "RuleFile.h"
-#include "Statement.h"
-#include "StatementChecks.h"
-#include "SymbolTable.h"
-#include "TextHelpers.h"
-#include "ToolCodes.h"
+#include "frontend/Check.h"
+#include "frontend/DeclarationChecks.h"
+#include "frontend/Explain_p.h"
+#include "frontend/RuleFile.h"
+#include "frontend/Statement.h"
+#include "frontend/StatementChecks.h"
+#include "frontend/SymbolTable.h"
+#include "frontend/Text.h"
+#include "frontend/ToolCodes.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 // Literal spellings as views: a comparison then checks the length before any byte.
 using namespace std::string_view_literals;
@@ -144,4 +144,4 @@ CheckReport ExplainStatement(const std::string& statement) {
   return report;
 }
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

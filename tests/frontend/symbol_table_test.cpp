@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "Frontend.h"
-#include "SymbolTable.h"
+#include "frontend/Check.h"
+#include "frontend/SymbolTable.h"
 
 namespace {
 
 using Places = std::vector<std::pair<int32_t, int32_t>>;
 
-Places PlacesOf(const std::vector<langtool::SourcePlace>& places) {
+Places PlacesOf(const std::vector<LanguageFrontend::SourcePlace>& places) {
   Places out;
-  for (const langtool::SourcePlace& place : places) out.emplace_back(place.row, place.pos);
+  for (const LanguageFrontend::SourcePlace& place : places) out.emplace_back(place.row, place.pos);
   return out;
 }
 
@@ -55,12 +55,12 @@ TEST(LangtoolSymbolTable, NamesKeepTheirDeclarationAndEveryUse) {
       {"LIMIT", {7, 1}, {{12, 9}}},
   };
   bool inspected = false;
-  langtool::CheckRules(kRules, {}, [&](const langtool::SymbolTable& symbols) {
+  LanguageFrontend::CheckRules(kRules, {}, [&](const LanguageFrontend::SymbolTable& symbols) {
     inspected = true;
     EXPECT_EQ(symbols.Names().size(), expected.size());
     for (const Expected& row : expected) {
       SCOPED_TRACE(row.name);
-      const langtool::Symbol* symbol = symbols.FindName(row.name);
+      const LanguageFrontend::Symbol* symbol = symbols.FindName(row.name);
       ASSERT_NE(symbol, nullptr);
       EXPECT_EQ(std::make_pair(symbol->declared.row, symbol->declared.pos), row.declared);
       EXPECT_EQ(PlacesOf(symbol->uses), row.uses);
@@ -71,9 +71,9 @@ TEST(LangtoolSymbolTable, NamesKeepTheirDeclarationAndEveryUse) {
 }
 
 TEST(LangtoolSymbolTable, CallsAreUsesOfTheOverloadTheyBindTo) {
-  langtool::CheckRules(kRules, {}, [](const langtool::SymbolTable& symbols) {
+  LanguageFrontend::CheckRules(kRules, {}, [](const LanguageFrontend::SymbolTable& symbols) {
     ASSERT_EQ(symbols.Overloads().count("max"), 1u);
-    const std::vector<langtool::Overload>& overloads = symbols.Overloads().at("max");
+    const std::vector<LanguageFrontend::Overload>& overloads = symbols.Overloads().at("max");
     ASSERT_EQ(overloads.size(), 2u);
     EXPECT_EQ(std::make_pair(overloads[0].declared.row, overloads[0].declared.pos),
               std::make_pair(9, 1));
@@ -85,7 +85,7 @@ TEST(LangtoolSymbolTable, CallsAreUsesOfTheOverloadTheyBindTo) {
 }
 
 TEST(LangtoolSymbolTable, AnAliasNextToItsVariableIsAUseOfThatVariablesAlias) {
-  langtool::CheckRules(kRules, {}, [](const langtool::SymbolTable& symbols) {
+  LanguageFrontend::CheckRules(kRules, {}, [](const LanguageFrontend::SymbolTable& symbols) {
     // Declared in the description cell of their variable's row.
     struct Row {
       const char* alias;
@@ -100,7 +100,7 @@ TEST(LangtoolSymbolTable, AnAliasNextToItsVariableIsAUseOfThatVariablesAlias) {
     };
     ASSERT_EQ(symbols.Aliases().size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-      const langtool::Alias& alias = symbols.Aliases()[i];
+      const LanguageFrontend::Alias& alias = symbols.Aliases()[i];
       SCOPED_TRACE(alias.alias + " of " + alias.variable);
       EXPECT_EQ(alias.alias, expected[i].alias);
       EXPECT_EQ(alias.variable, expected[i].variable);
@@ -129,16 +129,16 @@ TEST(LangtoolSymbolTable, HashedLookUpsFindWhatOrderedMapsOfStringsFind) {
       // (variable, alias)
       {"speed", "on"},      {"Speed", "on"}, {"speed", "off"}, {"x", "on"},
       {"spee", "\xC3\xBC"}, {"", "empty"},   {"x", ""},        {"speed2", "on"}};
-  langtool::SymbolTable table;
-  std::map<std::string, const langtool::Symbol*> declared;
+  LanguageFrontend::SymbolTable table;
+  std::map<std::string, const LanguageFrontend::Symbol*> declared;
   for (const std::string& name : names) {
-    langtool::Symbol symbol;
+    LanguageFrontend::Symbol symbol;
     symbol.id = "id_" + name;
     table.AddName(name, std::move(symbol));
   }
-  table.AddName("speed", langtool::Symbol{});  // a repeat keeps the first symbol
+  table.AddName("speed", LanguageFrontend::Symbol{});  // a repeat keeps the first symbol
   for (const auto& [name, symbol] : table.Names()) declared.emplace(name, &symbol);
-  std::map<std::string, const std::vector<langtool::Overload>*> overloads;
+  std::map<std::string, const std::vector<LanguageFrontend::Overload>*> overloads;
   for (const std::string& name : names) table.AddOverload(name + "()", {});
   table.AddOverload("speed()", {});
   for (const auto& [name, list] : table.Overloads()) overloads.emplace(name, &list);
@@ -167,7 +167,7 @@ TEST(LangtoolSymbolTable, HashedLookUpsFindWhatOrderedMapsOfStringsFind) {
     const auto list = overloads.find(query);
     EXPECT_EQ(table.FindOverloads(query), list == overloads.end() ? nullptr : list->second);
     for (const std::string& variable : queries) {
-      const langtool::Alias* expected = nullptr;
+      const LanguageFrontend::Alias* expected = nullptr;
       if (!variable.empty()) {
         const auto found = own.find(variable + '\n' + query);
         if (found != own.end()) expected = &table.Aliases()[found->second];

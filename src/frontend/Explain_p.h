@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "Frontend.h"
 #include "Operator.h"
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
-#include "TreeWalk.h"
+#include "frontend/Check.h"
+#include "frontend/TreeWalk.h"
 
-namespace langtool {
+namespace LanguageFrontend {
 
 class StatementExplainer {
  public:
@@ -49,4 +49,4 @@ class StatementExplainer {
   std::vector<size_t> subtrees_;
 };
 
-}  // namespace langtool
+}  // namespace LanguageFrontend

@@ -1,0 +1,108 @@
+// Checking a rule file as a whole: the report of its diagnostics (and, when asked, each
+// statement's explanation), made by one call. The document (Document.h) does the same for
+// a text an editor changes.
+//
+// The functions are pure in the sense that matters for threads: each call builds its own
+// logger, operator table and declarations, so any number of threads may check texts at
+// the same time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BasicData.h"
+#include "Log.h"
+#include "LogInfo.h"
+#include "frontend/Diagnostic.h"
+#include "frontend/frontend_export.h"
+
+namespace LanguageFrontend {
+
+// Lines longer than this are refused unread (ErrorCode::kStatementExceedsLengthLimit in the
+// statement table, kTxtFileMalformed elsewhere), so one huge line cannot make the parser
+// build tens of millions of nodes.
+constexpr size_t kMaxLineBytes = 1 << 20;
+
+// A condition is distributed (`&&` over `||`) for --explain only while the result has at
+// most this many terms; distribution multiplies operands, so a bigger one is left as it is.
+constexpr uint64_t kMaxDistributedTerms = 256;
+
+// What --explain shows for one statement.
+struct LANGUAGE_FRONTEND_EXPORT Explanation {
+  int32_t row = 0;
+  std::string statement;   // the statement text as written
+  bool parsed = false;     // false: a lexing or syntax fault left no tree
+  std::string tree;        // the tree level by level
+  std::string inOrder;     // in-order rendering with token values
+  std::string inOrderIds;  // in-order rendering with declared identifiers
+  int32_t spanFirst = 0;   // smallest and largest column of the statement's tokens
+  int32_t spanLast = 0;
+  bool hasCondition = false;       // a statement without "?" has no condition
+  std::string condition;           // the condition as written
+  std::string distributed;         // the condition after distributing && over ||
+  std::string distributeNote;      // why it was not distributed, when it was not
+  std::vector<std::string> parts;  // the distributed condition split at || and looser
+  // The tree as a graph: each node's token, and the edges (parent, child) between their
+  // indexes, a parent's children in their order.
+  std::vector<std::string> nodes;
+  std::vector<std::pair<size_t, size_t>> edges;
+};
+
+// What a check found, owned by the caller.
+struct LANGUAGE_FRONTEND_EXPORT CheckReport {
+  std::vector<Diagnostic> diagnostics;  // by row, then column, then the order found
+  std::vector<Explanation> explanations;
+  int errors = 0;
+  int warnings = 0;
+};
+
+// The forms of an explanation that a check fills in: a caller that prints one format
+// need not pay, in time and in memory held to the end of the file, for the others.
+enum class ExplainForms {
+  All,
+  Renderings,  // the tree by levels, the renderings, span and condition: text and JSON
+  Graph,       // the nodes and edges: dot
+};
+
+struct LANGUAGE_FRONTEND_EXPORT CheckOptions {
+  bool explain = false;
+  bool unused = true;  // warn of declarations that no statement uses
+  ExplainForms explainForms = ExplainForms::All;
+};
+
+// Checks the text of a rule file. Never throws for any input.
+LANGUAGE_FRONTEND_EXPORT CheckReport CheckRules(const std::string& text,
+                                                const CheckOptions& options = {});
+
+class SymbolTable;
+
+// Checks like CheckRules and, before the symbol table is destroyed, hands it to `inspect`:
+// every declared name with the place of its declaration and the places statements use it.
+LANGUAGE_FRONTEND_EXPORT CheckReport
+CheckRules(const std::string& text, const CheckOptions& options,
+           const std::function<void(const SymbolTable&)>& inspect);
+
+// Parses one statement (without declarations: every name is taken as declared and no
+// types are checked) and explains it; lexing and syntax faults are its diagnostics.
+LANGUAGE_FRONTEND_EXPORT CheckReport ExplainStatement(const std::string& statement);
+
+// A logger callback: appends the record to the CheckReport that `userData` points to and
+// counts it among its errors or warnings.
+LANGUAGE_FRONTEND_EXPORT void CollectRecord(const std::string& source,
+                                            const LanugageV4::CCompileLogInfo* record,
+                                            void* userData);
+
+// A data type from its printed name (`bool`, `int8` .. `double`, `string`, `void`),
+// or Unknow for any other text.
+LANGUAGE_FRONTEND_EXPORT LanugageV4::DataType TypeFromName(const std::string& name);
+
+// The naming rule the declarations apply: isRegex, and also no blank, control byte or
+// lone vertical bar, which the statement lexer could never read back as one name.
+// Returns the empty text for an acceptable name, otherwise why it is refused.
+LANGUAGE_FRONTEND_EXPORT std::string FindNameFault(const std::string& name);
+
+}  // namespace LanguageFrontend

@@ -1,0 +1,39 @@
+// The front end's record of one reported fault, and the words it is printed with. Every
+// caller (check's formats, the editor, a compiler stage) reads the same records.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "LogInfo.h"
+#include "frontend/frontend_export.h"
+
+namespace LanguageFrontend {
+
+// One reported fault, copied out of the log record the logger handed over. Rows count
+// from 1, columns (`pos`) in characters from 1; 0 means the fault has no place there.
+// A plain value: it owns its strings.
+struct LANGUAGE_FRONTEND_EXPORT Diagnostic {
+  int32_t row = 0;
+  int32_t pos = 0;
+  LanugageV4::CompileLogLevel level = LanugageV4::CompileLogLevel::Error;
+  LanugageV4::CompileModule module = LanugageV4::CompileModule::Global;
+  int32_t code = 0;
+  std::string message;
+  std::map<std::string, std::string> keywords;
+};
+
+// The level word of the text form: "debug", "info", "warning", "error".
+LANGUAGE_FRONTEND_EXPORT std::string LevelWord(LanugageV4::CompileLogLevel level);
+// The module's enumerator name, e.g. "LanguageData".
+LANGUAGE_FRONTEND_EXPORT std::string ModuleName(LanugageV4::CompileModule module);
+
+// The keywords of a diagnostic under stable English keys: the value and function
+// descriptions' faults carry the library's own keys (and 3035 and 3036 the description
+// itself as a key), which are named here "item", "alias" and "description". Every printed
+// form of a diagnostic shows these.
+LANGUAGE_FRONTEND_EXPORT std::map<std::string, std::string> EnglishKeywords(
+    const Diagnostic& diagnostic);
+
+}  // namespace LanguageFrontend

@@ -1,0 +1,96 @@
+// langtool's own parts above the front end: reading files and trees of files on threads,
+// the report formats, the SARIF log and the inspection commands.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/Check.h"
+#include "frontend/Text.h"
+
+namespace langtool {
+
+// The tool is a caller of the front end: its names are used here as langtool's own.
+using namespace LanguageFrontend;
+
+// Reads a file, or standard input for "-". False, with errno telling why, when it cannot.
+bool ReadWhole(const std::string& path, std::string& out);
+
+// A file to check; `fault`, when not empty, says why it cannot be read (a directory
+// that could not be listed to its end).
+struct InputFile {
+  std::string path;
+  std::string fault;
+};
+
+// The paths as files: a directory stands for the `*.rules` files below it, sorted by
+// their paths; any other path (and "-") for itself.
+std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths);
+
+struct FileCheck {
+  std::string path;
+  std::string readFault;  // not empty: the file was not read, for this reason
+  CheckReport report;
+};
+
+// Reads and checks the files on `jobs` threads and hands each result to `deliver` on the
+// calling thread, in the order of `inputs`, as soon as it and those before it are done.
+// `progress` (may be empty) is called on the calling thread after each file handed over
+// and at least every `tick` while it waits.
+void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& options, unsigned jobs,
+                const std::function<void(FileCheck&)>& deliver,
+                const std::function<void(size_t done, size_t total)>& progress = {},
+                std::chrono::milliseconds tick = std::chrono::milliseconds(100));
+
+enum class Format { Text, Json, Sarif, Dot };
+
+struct OutputStyle {
+  bool color = false;  // text: the place bold, the level in its colour
+};
+
+// One line per diagnostic, `FILE:ROW:POS: LEVEL: CODE MESSAGE (KEY: VALUE, ...)`, or one
+// JSON object per line; with explanations, each statement's block comes before the
+// diagnostics of its row. Dot: one graph for the file, a cluster per explained
+// statement, the diagnostics as comments. (Sarif is written by SarifLog.)
+std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
+                         const OutputStyle& style = {});
+
+// FormatReport's text handed to `write` in pieces of some tens of kilobytes as it is
+// made, so that a big report is never held whole; the pieces joined are FormatReport's.
+void WriteReport(const std::string& fileName, const CheckReport& report, Format format,
+                 const OutputStyle& style, const std::function<void(const std::string&)>& write);
+
+// A file that could not be read, as langtool's diagnostic ToolCode::kFileUnreadable in the
+// format's form.
+std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
+                             const OutputStyle& style = {});
+
+// One SARIF 2.1.0 log of one run for all the files of an invocation: a rule per code
+// reported, a result per diagnostic, a notification per file that could not be read.
+class SarifLog {
+ public:
+  void Add(const std::string& fileName, const CheckReport& report);
+  void AddUnreadable(const std::string& fileName, const std::string& reason);
+  [[nodiscard]] std::string Finish(const std::string& toolVersion) const;
+
+ private:
+  std::map<int32_t, size_t> ruleIndex_;
+  std::vector<Diagnostic> rules_;  // the first diagnostic of each code, in order found
+  std::vector<std::string> results_;
+  std::vector<std::string> notifications_;
+};
+
+// The commands other than check; each returns the exit status and appends its output.
+int ReportLiterals(const std::vector<std::string>& literals, std::string& out);
+int AnalyseValueDescription(const std::string& type, const std::string& text, std::string& out);
+int AnalyseFunctionDescription(const std::string& types, const std::string& text, std::string& out);
+int ReportNames(const std::vector<std::string>& names, std::string& out);
+// Codes that are not numbers are a usage error (2); unknown codes make the status 1.
+int ListErrors(const std::vector<std::string>& codes, std::string& out);
+
+}  // namespace langtool

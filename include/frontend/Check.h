@@ -10,13 +10,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "BasicData.h"
 #include "Log.h"
 #include "LogInfo.h"
+#include "SyntaxTreeNode.h"
 #include "frontend/Diagnostic.h"
 #include "frontend/frontend_export.h"
 
@@ -68,10 +71,23 @@ enum class ExplainForms {
   Graph,       // the nodes and edges: dot
 };
 
+// One statement as the checks leave it, for a caller that goes on from there (a compiler
+// stage that emits code). Everything it points to lives only during the visit.
+struct CheckedStatement {
+  int32_t row = 0;
+  std::string_view text;  // the statement line as written, a view into the checked text
+  // The statement's tree: each node's return type set, calls bound to their overloads,
+  // names carrying their declared ids. The check owns and deletes it after the visit.
+  LanugageV4::CSyntaxTreeNode* root = nullptr;
+  bool clean = false;  // no error was reported for this statement
+};
+
 struct LANGUAGE_FRONTEND_EXPORT CheckOptions {
   bool explain = false;
   bool unused = true;  // warn of declarations that no statement uses
   ExplainForms explainForms = ExplainForms::All;
+  // When set, sees every statement that parsed, in file order, right after its checks.
+  std::function<void(const CheckedStatement&)> visit;
 };
 
 // Checks the text of a rule file. Never throws for any input.
@@ -89,6 +105,34 @@ CheckRules(const std::string& text, const CheckOptions& options,
 // Parses one statement (without declarations: every name is taken as declared and no
 // types are checked) and explains it; lexing and syntax faults are its diagnostics.
 LANGUAGE_FRONTEND_EXPORT CheckReport ExplainStatement(const std::string& statement);
+
+// Collects what a logger reports into a CheckReport, as a check does: the front end's own
+// codes (7000-7099) and the caller's `ownMessages` get their messages, which the library's
+// code table does not hold (a record of a code outside it arrives with an empty message).
+// A compiler stage reports the faults it finds itself through Logger(), with codes of a
+// range of its own. `report` must outlive the sink; the sink must outlive whatever keeps
+// its logger (the library's value descriptions do).
+class LANGUAGE_FRONTEND_EXPORT DiagnosticSink {
+ public:
+  explicit DiagnosticSink(CheckReport& report, std::map<int32_t, std::string> ownMessages = {});
+  ~DiagnosticSink();
+  DiagnosticSink(const DiagnosticSink&) = delete;
+  DiagnosticSink& operator=(const DiagnosticSink&) = delete;
+
+  // The logger whose records land in the report; its source id is "langtool".
+  [[nodiscard]] LanugageV4::CLanguageLogger& Logger() { return logger_; }
+
+ private:
+  static void Collect(const std::string& source, const LanugageV4::CCompileLogInfo* record,
+                      void* userData);
+  CheckReport& report_;
+  std::map<int32_t, std::string> ownMessages_;
+  LanugageV4::CLanguageLogger logger_;
+};
+
+// Reads a file, or standard input for "-", appending it to `out`. False, with errno
+// telling why, when it cannot.
+LANGUAGE_FRONTEND_EXPORT bool ReadWhole(const std::string& path, std::string& out);
 
 // A logger callback: appends the record to the CheckReport that `userData` points to and
 // counts it among its errors or warnings.

@@ -1,6 +1,12 @@
 // The rule checker's driver: it reads a rule file, checks its declarations and then each
 // statement (lexed, parsed, checked and explained), and collects what the logger reports.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +41,7 @@ struct StatementPasses {
   StatementChecker* checks;       // null: the statement is explained only, without declarations
   StatementExplainer* explainer;  // null: nothing is explained
   std::vector<Lexeme>* lexemes;   // the current statement's, kept so lexing reuses its room
+  const std::function<void(const CheckedStatement&)>* visit;  // null: nobody goes on
 };
 
 // The span runs from the first column of the statement's first token to the last column
@@ -55,8 +62,11 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, std::string_
   explanation.row = row;
   if (passes.explainer != nullptr) explanation.statement = Trimmed(text);
   std::vector<Lexeme>& lexemes = *passes.lexemes;
+  const int errorsBefore = passes.report.errors;
   ReadStatement(text, row, passes.operators, passes.logger, lexemes, [&](CSyntaxTreeNode* root) {
     if (passes.checks != nullptr) passes.checks->CheckTree(root);
+    if (passes.visit != nullptr)
+      (*passes.visit)({row, text, root, passes.report.errors == errorsBefore});
     if (passes.explainer != nullptr) {
       passes.explainer->ExplainTree(root, explanation);
       SetSpan(lexemes, explanation);
@@ -74,21 +84,67 @@ void SortDiagnostics(CheckReport& report) {
 
 }  // namespace
 
-void CollectRecord(const std::string&, const LanugageV4::CCompileLogInfo* record, void* userData) {
-  auto* report = static_cast<CheckReport*>(userData);
+namespace {
+
+// The record as a diagnostic; `ownMessage`, when not null, stands for the library's empty
+// message of a code outside its table.
+void AddRecord(CheckReport& report, const LanugageV4::CCompileLogInfo& record,
+               const std::string* ownMessage) {
   Diagnostic diagnostic;
-  diagnostic.row = record->GetRowNo();
-  diagnostic.pos = record->GetPos();
-  diagnostic.level = record->GetLevel();
-  diagnostic.module = record->GetModule();
-  diagnostic.code = record->GetCode();
-  // The library's table has no message for langtool's own codes.
-  const char* toolMessage = ToolCodeMessage(diagnostic.code);
-  diagnostic.message = toolMessage != nullptr ? toolMessage : record->GetMessageInfo();
-  diagnostic.keywords = record->GetKeywords();
-  if (diagnostic.level == LanugageV4::CompileLogLevel::Error) ++report->errors;
-  if (diagnostic.level == LanugageV4::CompileLogLevel::Warning) ++report->warnings;
-  report->diagnostics.push_back(std::move(diagnostic));
+  diagnostic.row = record.GetRowNo();
+  diagnostic.pos = record.GetPos();
+  diagnostic.level = record.GetLevel();
+  diagnostic.module = record.GetModule();
+  diagnostic.code = record.GetCode();
+  // The library's table has no message for the front end's own codes.
+  if (const char* toolMessage = ToolCodeMessage(diagnostic.code); toolMessage != nullptr)
+    diagnostic.message = toolMessage;
+  else if (ownMessage != nullptr)
+    diagnostic.message = *ownMessage;
+  else
+    diagnostic.message = record.GetMessageInfo();
+  diagnostic.keywords = record.GetKeywords();
+  if (diagnostic.level == LanugageV4::CompileLogLevel::Error) ++report.errors;
+  if (diagnostic.level == LanugageV4::CompileLogLevel::Warning) ++report.warnings;
+  report.diagnostics.push_back(std::move(diagnostic));
+}
+
+}  // namespace
+
+void CollectRecord(const std::string&, const LanugageV4::CCompileLogInfo* record, void* userData) {
+  AddRecord(*static_cast<CheckReport*>(userData), *record, nullptr);
+}
+
+DiagnosticSink::DiagnosticSink(CheckReport& report, std::map<int32_t, std::string> ownMessages)
+    : report_(report),
+      ownMessages_(std::move(ownMessages)),
+      logger_("langtool", CompileLogLevel::Debug, &DiagnosticSink::Collect, this) {}
+
+DiagnosticSink::~DiagnosticSink() = default;
+
+void DiagnosticSink::Collect(const std::string&, const LanugageV4::CCompileLogInfo* record,
+                             void* userData) {
+  auto* sink = static_cast<DiagnosticSink*>(userData);
+  const auto own = sink->ownMessages_.find(record->GetCode());
+  AddRecord(sink->report_, *record, own != sink->ownMessages_.end() ? &own->second : nullptr);
+}
+
+bool ReadWhole(const std::string& path, std::string& out) {
+  FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  // Growing the text by doubling would leave up to half of it unused for the whole check.
+  struct stat status {};
+  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))
+    out.reserve(out.size() + static_cast<size_t>(status.st_size));
+  char buffer[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
+  bool ok = !std::ferror(file);
+  // Reading a directory fails only at the first read, with EISDIR; keep that reason.
+  const int error = errno;
+  if (file != stdin) std::fclose(file);
+  errno = ok ? 0 : (error != 0 ? error : EIO);
+  return ok;
 }
 
 namespace {
@@ -109,8 +165,13 @@ CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& op
     CheckDeclarations(file, symbols, logger);
     if (options.explain) report.explanations.reserve(file.statements.size());
     std::vector<Lexeme> lexemes;
-    const StatementPasses passes{
-        report, logger, operators, &checks, options.explain ? &explainer : nullptr, &lexemes};
+    const StatementPasses passes{report,
+                                 logger,
+                                 operators,
+                                 &checks,
+                                 options.explain ? &explainer : nullptr,
+                                 &lexemes,
+                                 options.visit ? &options.visit : nullptr};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
     if (options.unused) ReportUnusedUnlessHidden(symbols, report.diagnostics, logger);
@@ -138,7 +199,8 @@ CheckReport ExplainStatement(const std::string& statement) {
     const COperatorData operators;
     StatementExplainer explainer(operators);
     std::vector<Lexeme> lexemes;
-    CheckStatementLine({report, logger, operators, nullptr, &explainer, &lexemes}, 1, statement);
+    CheckStatementLine({report, logger, operators, nullptr, &explainer, &lexemes, nullptr}, 1,
+                       statement);
   }
   SortDiagnostics(report);
   return report;

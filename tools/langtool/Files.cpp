@@ -34,24 +34,6 @@ std::string ErrorText(int error) {
 
 }  // namespace
 
-bool ReadWhole(const std::string& path, std::string& out) {
-  FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  // Growing the text by doubling would leave up to half of it unused for the whole check.
-  struct stat status {};
-  if (fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode))
-    out.reserve(out.size() + static_cast<size_t>(status.st_size));
-  char buffer[1 << 16];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.append(buffer, got);
-  bool ok = !std::ferror(file);
-  // Reading a directory fails only at the first read, with EISDIR; keep that reason.
-  const int error = errno;
-  if (file != stdin) std::fclose(file);
-  errno = ok ? 0 : (error != 0 ? error : EIO);
-  return ok;
-}
-
 std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths) {
   std::vector<InputFile> inputs;
   for (const std::string& path : paths) {

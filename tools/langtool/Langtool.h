@@ -18,9 +18,6 @@ namespace langtool {
 // The tool is a caller of the front end: its names are used here as langtool's own.
 using namespace LanguageFrontend;
 
-// Reads a file, or standard input for "-". False, with errno telling why, when it cannot.
-bool ReadWhole(const std::string& path, std::string& out);
-
 // A file to check; `fault`, when not empty, says why it cannot be read (a directory
 // that could not be listed to its end).
 struct InputFile {

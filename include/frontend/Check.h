@@ -80,6 +80,9 @@ struct CheckedStatement {
   // names carrying their declared ids. The check owns and deletes it after the visit.
   LanugageV4::CSyntaxTreeNode* root = nullptr;
   bool clean = false;  // no error was reported for this statement
+  // The check's logger: what a stage reports through it lands in the check's report,
+  // sorted with the rest, with the messages of CheckOptions::ownMessages.
+  LanugageV4::CLanguageLogger* logger = nullptr;
 };
 
 struct LANGUAGE_FRONTEND_EXPORT CheckOptions {
@@ -88,6 +91,8 @@ struct LANGUAGE_FRONTEND_EXPORT CheckOptions {
   ExplainForms explainForms = ExplainForms::All;
   // When set, sees every statement that parsed, in file order, right after its checks.
   std::function<void(const CheckedStatement&)> visit;
+  // The messages of a caller's own codes, which the library's code table does not hold.
+  std::map<int32_t, std::string> ownMessages;
 };
 
 // Checks the text of a rule file. Never throws for any input.

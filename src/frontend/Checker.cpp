@@ -66,7 +66,7 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, std::string_
   ReadStatement(text, row, passes.operators, passes.logger, lexemes, [&](CSyntaxTreeNode* root) {
     if (passes.checks != nullptr) passes.checks->CheckTree(root);
     if (passes.visit != nullptr)
-      (*passes.visit)({row, text, root, passes.report.errors == errorsBefore});
+      (*passes.visit)({row, text, root, passes.report.errors == errorsBefore, &passes.logger});
     if (passes.explainer != nullptr) {
       passes.explainer->ExplainTree(root, explanation);
       SetSpan(lexemes, explanation);
@@ -155,7 +155,8 @@ CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& op
   CheckReport report;
   {
     // The logger outlives the symbol table: its value descriptions keep a pointer to it.
-    CLanguageLogger logger("langtool", CompileLogLevel::Debug, &CollectRecord, &report);
+    DiagnosticSink sink(report, options.ownMessages);
+    CLanguageLogger& logger = sink.Logger();
     const COperatorData operators;
     SymbolTable symbols;
     StatementChecker checks(symbols, logger,

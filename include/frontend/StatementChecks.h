@@ -11,9 +11,9 @@
 
 #include "Log.h"
 #include "SyntaxTreeNode.h"
+#include "SyntaxTreeVistor.h"
 #include "Token.h"
 #include "frontend/SymbolTable.h"
-#include "frontend/TreeWalk.h"
 #include "frontend/frontend_export.h"
 
 namespace LanguageFrontend {
@@ -56,7 +56,10 @@ class LANGUAGE_FRONTEND_EXPORT StatementChecker {
   SymbolTable& symbols_;
   LanugageV4::CLanguageLogger& logger_;
   UseRecording recording_;
-  PostOrderWalk walk_;
+  // The post-order walk, its list kept from statement to statement so walking allocates
+  // little.
+  LanugageV4::CSyntaxTreeVistor vistor_;
+  LanugageV4::NodeList order_;
   // The infos of the subtrees checked so far whose parent is not: in post-order a node's
   // children are the last entries.
   std::vector<Info> infos_;

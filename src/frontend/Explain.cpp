@@ -37,7 +37,9 @@ uint64_t StatementExplainer::CountDistributedTerms(CSyntaxTreeNode* condition) {
   // In post-order a node's children are the last subtrees done: their counts are the
   // top of the stack, in their order.
   terms_.clear();
-  for (CSyntaxTreeNode* node : walk_.Walk(condition)) {
+  order_.clear();
+  vistor_.PostOrder(condition, order_);
+  for (CSyntaxTreeNode* node : order_) {
     const CToken* token = node->GetToken();
     const COperator* op = operators_.GetOperator(token->GetSrcValue());
     const size_t children = node->GetChilds().size();
@@ -63,7 +65,9 @@ void StatementExplainer::ExplainTree(CSyntaxTreeNode* root, Explanation& explana
 }
 
 void StatementExplainer::AddGraph(CSyntaxTreeNode* root, Explanation& explanation) {
-  const std::vector<CSyntaxTreeNode*>& order = walk_.Walk(root);
+  order_.clear();
+  vistor_.PostOrder(root, order_);
+  const NodeList& order = order_;
   explanation.nodes.reserve(order.size());
   explanation.edges.reserve(order.size() - 1);
   // As in CountDistributedTerms, the top of the stack holds the indexes of the children.

@@ -12,7 +12,6 @@
 #include "SyntaxTreeNode.h"
 #include "SyntaxTreeVistor.h"
 #include "frontend/Check.h"
-#include "frontend/TreeWalk.h"
 
 namespace LanguageFrontend {
 
@@ -40,7 +39,7 @@ class StatementExplainer {
   const LanugageV4::COperatorData& operators_;
   const ExplainForms forms_;
   LanugageV4::CSyntaxTreeVistor vistor_;
-  PostOrderWalk walk_;
+  LanugageV4::NodeList order_;  // the post-order walk of the tree at hand
   // Room the renderings and walks reuse from statement to statement, so that explaining
   // allocates little more than the explanation keeps.
   std::vector<LanugageV4::CSyntaxTreeNode*> rendered_;

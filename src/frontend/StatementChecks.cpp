@@ -62,7 +62,9 @@ StatementChecker::~StatementChecker() = default;
 void StatementChecker::CheckTree(CSyntaxTreeNode* root) {
   std::vector<Info>& stack = infos_;
   stack.clear();
-  for (CSyntaxTreeNode* node : walk_.Walk(root)) {
+  order_.clear();
+  vistor_.PostOrder(root, order_);
+  for (CSyntaxTreeNode* node : order_) {
     const size_t children = node->GetChilds().size();
     const Info* below = stack.data() + stack.size() - children;
     Info info;

@@ -13,10 +13,10 @@
 #include "Log.h"
 #include "Operator.h"
 #include "SyntaxTreeNode.h"
+#include "SyntaxTreeVistor.h"
 #include "Token.h"
 #include "frontend/Statement.h"
 #include "frontend/SymbolTable.h"
-#include "frontend/TreeWalk.h"
 
 namespace {
 
@@ -39,7 +39,6 @@ TEST(LangtoolStatementLiterals, LeavesHoldTheValueTheirTextConvertsTo) {
       },
       &faults);
   const COperatorData operators;
-  LanguageFrontend::PostOrderWalk walk;
   for (const std::string& statement : statements) {
     SCOPED_TRACE(statement);
     std::vector<LanguageFrontend::Lexeme> lexemes;
@@ -47,8 +46,10 @@ TEST(LangtoolStatementLiterals, LeavesHoldTheValueTheirTextConvertsTo) {
     std::unique_ptr<CSyntaxTreeNode> root(
         LanguageFrontend::Parse(lexemes, 1, static_cast<int32_t>(statement.size()) + 1, logger));
     ASSERT_NE(root, nullptr);
+    NodeList order;
+    CSyntaxTreeVistor().PostOrder(root.get(), order);
     size_t literals = 0;
-    for (CSyntaxTreeNode* node : walk.Walk(root.get())) {
+    for (CSyntaxTreeNode* node : order) {
       if (node->GetToken()->GetTokenType() != TokenTypeE::Literal) continue;
       const std::string& text = node->GetToken()->GetTokenValue();
       SCOPED_TRACE(text);
@@ -88,9 +89,10 @@ TEST(LangtoolStatementLiterals, DescriptionsDecideOnTheLeafsValueAsOnTheText) {
   std::unique_ptr<CSyntaxTreeNode> root(
       LanguageFrontend::Parse(lexemes, 1, static_cast<int32_t>(statement.size()) + 1, logger));
   ASSERT_NE(root, nullptr);
-  LanguageFrontend::PostOrderWalk walk;
+  NodeList order;
+  CSyntaxTreeVistor().PostOrder(root.get(), order);
   size_t literals = 0;
-  for (CSyntaxTreeNode* node : walk.Walk(root.get())) {
+  for (CSyntaxTreeNode* node : order) {
     if (node->GetToken()->GetTokenType() != TokenTypeE::Literal) continue;
     const std::string& text = node->GetToken()->GetTokenValue();
     ++literals;

@@ -14,6 +14,7 @@
 #include "ErrorCodes.h"
 #include "Log.h"
 #include "StringUtil.h"
+#include "values/TypeFacts_p.h"
 
 namespace LanugageV4 {
 
@@ -376,7 +377,7 @@ std::vector<CValue>& CValueDesObject::GetData() { return d->items; }
 
 namespace {
 
-bool IsNumericType(DataType type) { return type >= DataType::Int8 && type <= DataType::Double; }
+bool IsNumericType(DataType type) { return typefacts::IsNumericType(type); }
 
 // The literal's number when ConvertToConstValue reads it as one.
 bool NumberOf(const std::string& literal, double* number) {

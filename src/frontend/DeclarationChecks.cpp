@@ -18,6 +18,7 @@
 #include "frontend/NumberRules.h"
 #include "frontend/Text.h"
 #include "frontend/ToolCodes.h"
+#include "values/TypeFacts_p.h"
 
 namespace LanguageFrontend {
 
@@ -167,14 +168,13 @@ class DeclarationChecker {
     } else if (type != DataType::Unknow) {
       std::string value = cells[2].text;
       const NumberReading reading = ReadNumber(value);
-      const bool integerType = type >= DataType::Int8 && type <= DataType::Int64;
+      const bool integerType = typefacts::IsIntegerType(type);
       if (integerType && reading.verdict != NumberVerdict::Kept &&
           (reading.verdict != NumberVerdict::Unsigned64 || type == DataType::Int64)) {
         ReportNumber(logger_, CompileModule::LanguageData, row, cells[2].pos, value, reading,
                      false);
         valueOk = false;
-      } else if (CStringUtil::IsOXNumber(value) && type >= DataType::Int8 &&
-                 type <= DataType::Double) {
+      } else if (CStringUtil::IsOXNumber(value) && typefacts::IsNumericType(type)) {
         // A hexadecimal value is read as a statement reads it: its narrowest type must fit.
         DataType literal = DataType::Unknow;
         delete CCommonMethod::ConvertToConstValue(value, &literal);
@@ -328,11 +328,12 @@ std::string FindNameFault(const std::string& name) {
 }
 
 LanugageV4::DataType TypeFromName(const std::string& name) {
-  for (DataType type :
-       {DataType::Void, DataType::Bool, DataType::Int8, DataType::Int16, DataType::Int32,
-        DataType::Int64, DataType::Float, DataType::Double, DataType::String})
-    if (CCommonMethod::dataTypeToString(type) == name) return type;
-  return DataType::Unknow;
+  DataType type = DataType::Unknow;
+  if (!CCommonMethod::stringToDataType(name, &type)) return DataType::Unknow;
+  // The library names every enumerator; a rule file declares only values and void.
+  const bool declarable =
+      type != DataType::Unknow && type != DataType::Array && type != DataType::EOVERRANGE;
+  return declarable ? type : DataType::Unknow;
 }
 
 }  // namespace LanguageFrontend

@@ -11,6 +11,7 @@
 #include "StringUtil.h"
 #include "frontend/Text.h"
 #include "frontend/ToolCodes.h"
+#include "values/TypeFacts_p.h"
 
 namespace LanguageFrontend {
 
@@ -24,8 +25,6 @@ bool IsDecimalText(const std::string& text) {
   const size_t start = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
   return text.size() > start && std::all_of(text.begin() + start, text.end(), IsDigit);
 }
-
-bool IsIntegerType(DataType type) { return type >= DataType::Int8 && type <= DataType::Int64; }
 
 // Wide enough for every magnitude up to 30 digits, so no limit needs an overflow check.
 __extension__ typedef unsigned __int128 Wide;
@@ -137,7 +136,7 @@ void ReportNumber(CLanguageLogger& logger, CompileModule module, int32_t row, in
 
 bool CheckDescriptionNumbers(DataType type, const std::string& description, int32_t row,
                              int32_t pos, CLanguageLogger& logger) {
-  if (!IsIntegerType(type)) return true;
+  if (!typefacts::IsIntegerType(type)) return true;
   const std::string text = Trimmed(description);
   if (text.size() < 2 || (text.front() != '[' && text.front() != '(' && text.front() != '{'))
     return true;
@@ -179,7 +178,7 @@ void LintDescription(DataType type, CValueDesObject& description, int32_t row, i
       return;
     }
     bool empty = false;
-    if (IsIntegerType(type)) {
+    if (typefacts::IsIntegerType(type)) {
       const long double first = description.GetInLeft() ? std::ceil(low) : std::floor(low) + 1;
       const long double last = description.GetInRight() ? std::floor(high) : std::ceil(high) - 1;
       empty = first > last;

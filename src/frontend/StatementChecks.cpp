@@ -15,6 +15,7 @@
 #include "Token.h"
 #include "frontend/Text.h"
 #include "frontend/ToolCodes.h"
+#include "values/TypeFacts_p.h"
 
 namespace LanguageFrontend {
 
@@ -209,8 +210,7 @@ void StatementChecker::CheckAlways(const Info& variable, const Info& literal, co
   if (variable.variable == nullptr || !literal.literal || variable.poisoned) return;
   const DataType type = variable.variable->type;
   const int always = variable.variable->admitted.Always(
-      op, *literal.literalText, literal.type, literal.literalValue,
-      type >= DataType::Int8 && type <= DataType::Int64);
+      op, *literal.literalText, literal.type, literal.literalValue, typefacts::IsIntegerType(type));
   if (always < 0) return;
   logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
                  always == 1 ? ToolCode::kComparisonAlwaysTrue : ToolCode::kComparisonAlwaysFalse,

@@ -10,6 +10,7 @@
 
 #include "CommonMethod.h"
 #include "frontend/Text.h"
+#include "values/TypeFacts_p.h"
 
 namespace LanguageFrontend {
 
@@ -20,7 +21,7 @@ namespace {
 
 using namespace LanugageV4;
 
-bool IsNumeric(DataType type) { return type >= DataType::Int8 && type <= DataType::Double; }
+bool IsNumeric(DataType type) { return typefacts::IsNumericType(type); }
 
 double NumberOf(const std::string& literal, bool* numeric) {
   DataType type = DataType::Unknow;

@@ -1,6 +1,6 @@
 // Not part of the public interface: the facts of each value type (its printed name, its
-// TRG code, the width of an integer type) in one table, and what follows from them: the
-// range of an integer type and the narrowest integer type that holds a number.
+// TRG code, whether it is a number, the width of an integer type) in one table, and what follows
+// from them: the range of an integer type and the narrowest integer type that holds a number.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,7 @@ struct TypeFacts {
   DataType type;
   std::string_view name;  // as dataTypeToString prints it
   int32_t trgCode;        // the type's code in the target format
+  bool numeric;           // integers and floating-point numbers
   int32_t integerBits;    // the width of an integer type; 0 for every other type
 };
 
@@ -25,18 +26,18 @@ inline constexpr int32_t kTrgCannotHold = 41;
 
 // One row per enumerator, in the enumeration's order, so that a type's code is its row.
 inline constexpr TypeFacts kTypes[] = {
-    {DataType::Unknow, "unknow", kTrgCannotHold, 0},
-    {DataType::Void, "void", 32, 0},
-    {DataType::Bool, "bool", 39, 0},
-    {DataType::Int8, "int8", 33, 8},
-    {DataType::Int16, "int16", 34, 16},
-    {DataType::Int32, "int32", 35, 32},
-    {DataType::Int64, "int64", 36, 64},
-    {DataType::Float, "float", 37, 0},
-    {DataType::Double, "double", 38, 0},
-    {DataType::String, "string", 40, 0},
-    {DataType::Array, "array", kTrgCannotHold, 0},
-    {DataType::EOVERRANGE, "EOVERRANGE", kTrgCannotHold, 0},
+    {DataType::Unknow, "unknow", kTrgCannotHold, false, 0},
+    {DataType::Void, "void", 32, false, 0},
+    {DataType::Bool, "bool", 39, false, 0},
+    {DataType::Int8, "int8", 33, true, 8},
+    {DataType::Int16, "int16", 34, true, 16},
+    {DataType::Int32, "int32", 35, true, 32},
+    {DataType::Int64, "int64", 36, true, 64},
+    {DataType::Float, "float", 37, true, 0},
+    {DataType::Double, "double", 38, true, 0},
+    {DataType::String, "string", 40, false, 0},
+    {DataType::Array, "array", kTrgCannotHold, false, 0},
+    {DataType::EOVERRANGE, "EOVERRANGE", kTrgCannotHold, false, 0},
 };
 
 constexpr bool RowsFollowTheEnumeration() {
@@ -59,6 +60,11 @@ constexpr int32_t IntegerBits(DataType type) {
 }
 
 constexpr bool IsIntegerType(DataType type) { return IntegerBits(type) != 0; }
+
+constexpr bool IsNumericType(DataType type) {
+  const TypeFacts* facts = FactsOf(type);
+  return facts != nullptr && facts->numeric;
+}
 
 constexpr int64_t IntegerMin(int32_t bits) {
   return bits >= 64 ? INT64_MIN : -(int64_t{1} << (bits - 1));

@@ -15,13 +15,9 @@ namespace LanugageV4 {
 
 namespace {
 
-// Compares through the underlying integer so that numbers outside the enumeration,
-// which callers may pass, are classified without undefined behaviour.
-int32_t Code(DataType type) { return static_cast<int32_t>(type); }
-
-bool IsNumeric(DataType type) {
-  return Code(type) >= Code(DataType::Int8) && Code(type) <= Code(DataType::Double);
-}
+// The type-facts table also classifies numbers outside the enumeration, which callers may
+// pass, without undefined behaviour.
+bool IsNumeric(DataType type) { return typefacts::IsNumericType(type); }
 
 // An integer source fits an integer target at least as wide: stores only widen.
 bool IntegerNoWiderThan(DataType source, DataType target) {

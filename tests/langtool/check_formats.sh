@@ -73,3 +73,16 @@ svg=$(cat "$work/check.svg")
 # One graph per file, one cluster per statement: the sample's 10, one each for the others.
 [ "$(occurrences "$svg" 'class="graph"')" -eq 3 ] || fail "not one graph per file"
 [ "$(occurrences "$svg" 'class="cluster"')" -eq 12 ] || fail "not one cluster per statement"
+
+# A file that cannot be read is a comment between the graphs, which dot reads past.
+status=0
+"$tool" check -q --explain --format dot "$work/rules/sub" "$work/missing.rules" "$work/odd name" \
+  >"$work/unreadable.dot" || status=$?
+[ "$status" -eq 2 ] || fail "check --format dot of an unreadable file exited with $status, not 2"
+graph=$(cat "$work/unreadable.dot")
+[[ $graph == *$'}\n// '*'missing.rules:1:1: error: 7090 '*$'\ndigraph '* ]] ||
+  fail "the unreadable file is not a comment between the graphs: $graph"
+drawn=$("$dot" -Tsvg "$work/unreadable.dot" 2>&1 >"$work/unreadable.svg") || fail "dot: $drawn"
+[ -z "$drawn" ] || fail "dot complains about the comment of an unreadable file: $drawn"
+[ "$(occurrences "$(cat "$work/unreadable.svg")" 'class="graph"')" -eq 2 ] ||
+  fail "not one graph per readable file"

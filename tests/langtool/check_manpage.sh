@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manual page of langtool describes exactly the commands that `langtool --help`
-# lists, and names every long option that each command's --help lists. A command or
-# option added to the tool without its description in docs/langtool.1.in fails here.
+# lists, and names every long option and every output format that each command's --help
+# lists. A command, option or format added to the tool without its description in
+# docs/langtool.1.in fails here.
 # Arguments: the tool, the configured manual page.
 set -euo pipefail
 tool=$1
@@ -36,6 +37,28 @@ for command in $tool_commands; do
     [ "$option" = --help ] && continue
     if [[ $plain_text != *"$option"* ]]; then
       echo "check_manpage: $command's option $option is not in $page" >&2
+      status=1
+    fi
+  done
+done
+
+# Formats: each name a command's --format takes, in bold (.B or .BR NAME) in that command's
+# --format item in the page, so a new output format cannot go undescribed.
+for command in $tool_commands; do
+  formats=$("$tool" "$command" --help | sed -n 's/^ *--format [A-Z]*:{\([^}]*\)}.*/\1/p' | tr , ' ')
+  [ -n "$formats" ] || continue
+  described=$(awk -v command="$command" '
+    /^\.SH/ { in_commands = ($2 == "COMMANDS"); next }
+    in_commands && previous == ".TP" {
+      word = $2; gsub(/"/, "", word)
+      if (word !~ /^\\-/) in_command = (word == command)
+      in_format = in_command && $0 ~ /^\.BI \\-\\-format /
+    }
+    in_format && ($1 == ".B" || $1 == ".BR") { print $2 }
+    { previous = $1 }' <<<"$text")
+  for format in $formats; do
+    if ! grep -qx -- "$format" <<<"$described"; then
+      echo "check_manpage: $command's --format $format is not described in $page" >&2
       status=1
     fi
   done

@@ -57,22 +57,23 @@ TEST(LangtoolReportOutput, WrittenPiecesJoinToTheFormattedReport) {
   options.explain = true;
   const langtool::CheckReport report = langtool::CheckRules(rules, options);
   ASSERT_GT(report.errors, 0);
-  for (const auto& [format, style] :
-       {std::pair{langtool::Format::Text, langtool::OutputStyle{}},
-        std::pair{langtool::Format::Text, langtool::OutputStyle{true}},
-        std::pair{langtool::Format::Json, langtool::OutputStyle{}},
-        std::pair{langtool::Format::Dot, langtool::OutputStyle{}}}) {
-    SCOPED_TRACE(static_cast<int>(format));
-    std::vector<std::string> pieces;
-    langtool::WriteReport("odd \"name\".rules", report, format, style,
-                          [&](const std::string& piece) { pieces.push_back(piece); });
-    ASSERT_GT(pieces.size(), 1u);
-    std::string joined;
-    for (const std::string& piece : pieces) {
-      EXPECT_FALSE(piece.empty());
-      joined += piece;
+  for (const langtool::OutputFormat& row : langtool::OutputFormats()) {
+    if (row.gathers) continue;
+    for (bool color : {false, true}) {
+      if (color && !row.colours) continue;
+      SCOPED_TRACE(std::string(row.name) + (color ? " in colour" : ""));
+      const langtool::OutputStyle style{color};
+      std::vector<std::string> pieces;
+      langtool::WriteReport("odd \"name\".rules", report, row.id, style,
+                            [&](const std::string& piece) { pieces.push_back(piece); });
+      ASSERT_GT(pieces.size(), 1u);
+      std::string joined;
+      for (const std::string& piece : pieces) {
+        EXPECT_FALSE(piece.empty());
+        joined += piece;
+      }
+      EXPECT_EQ(joined, langtool::FormatReport("odd \"name\".rules", report, row.id, style));
     }
-    EXPECT_EQ(joined, langtool::FormatReport("odd \"name\".rules", report, format, style));
   }
   // A clean file without explanations writes nothing at all in the line formats.
   const langtool::CheckReport clean =
@@ -85,7 +86,7 @@ TEST(LangtoolReportOutput, WrittenPiecesJoinToTheFormattedReport) {
   }
 }
 
-// A check that fills only the forms one format prints gives that format's text as a
+// A check that fills only the forms a format's row names gives that format's text as a
 // check that fills them all, faults, calls, conditions too big to distribute included.
 TEST(LangtoolReportOutput, EachFormatPrintsTheSameFromItsOwnForms) {
   std::string rules =
@@ -103,15 +104,45 @@ TEST(LangtoolReportOutput, EachFormatPrintsTheSameFromItsOwnForms) {
   const langtool::CheckReport full = langtool::CheckRules(rules, all);
   ASSERT_GT(full.errors, 0);
   ASSERT_EQ(full.explanations.size(), 5u);
-  for (const auto& [forms, format] :
-       {std::pair{langtool::ExplainForms::Renderings, langtool::Format::Text},
-        std::pair{langtool::ExplainForms::Renderings, langtool::Format::Json},
-        std::pair{langtool::ExplainForms::Graph, langtool::Format::Dot}}) {
-    SCOPED_TRACE(static_cast<int>(format));
+  for (const langtool::OutputFormat& row : langtool::OutputFormats()) {
+    if (row.explains == langtool::ExplainUse::None) continue;
+    SCOPED_TRACE(row.name);
     langtool::CheckOptions some = all;
-    some.explainForms = forms;
-    EXPECT_EQ(langtool::FormatReport("f", langtool::CheckRules(rules, some), format),
-              langtool::FormatReport("f", full, format));
+    some.explainForms = row.explainForms;
+    const std::string text = langtool::FormatReport("f", full, row.id);
+    EXPECT_NE(text.find("x = (x + 1) / 4"), std::string::npos) << text;
+    EXPECT_EQ(langtool::FormatReport("f", langtool::CheckRules(rules, some), row.id), text);
+  }
+}
+
+// A file that could not be read, in each format: a line of its own (outside any graph in
+// DOT), coloured only where the format takes colours; SARIF keeps it for its log.
+TEST(LangtoolReportOutput, UnreadableFileInEachFormat) {
+  struct Case {
+    langtool::Format format;
+    bool color;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {langtool::Format::Text, false,
+       "gone.rules:1:1: error: 7090 cannot read the file (reason: No such file)\n"},
+      {langtool::Format::Text, true,
+       "\033[1mgone.rules:1:1:\033[0m \033[1;31merror:\033[0m 7090 cannot read the file "
+       "(reason: No such file)\n"},
+      {langtool::Format::Json, true,
+       R"({"file":"gone.rules","row":1,"pos":1,"level":"error","module":"Global","code":7090,)"
+       R"("message":"cannot read the file","keywords":{"reason":"No such file"},)"
+       R"("library":{"reason":"No such file"}})"
+       "\n"},
+      {langtool::Format::Dot, true,
+       "// gone.rules:1:1: error: 7090 cannot read the file (reason: No such file)\n"},
+      {langtool::Format::Sarif, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(langtool::FormatUnreadable("gone.rules", "No such file", c.format,
+                                         langtool::OutputStyle{c.color}),
+              c.expected);
   }
 }
 

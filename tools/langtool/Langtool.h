@@ -50,10 +50,45 @@ struct OutputStyle {
   bool color = false;  // text: the place bold, the level in its colour
 };
 
+// What an output format does with the explanations of --explain.
+enum class ExplainUse {
+  None,      // it has no place for them, so a check need not make them
+  Optional,  // it prints them when --explain asks for them
+  Required,  // they are what it shows, so it is refused without --explain
+};
+
+// One output format of check: its row in the table that OutputFormats lists. The help
+// text, what a check must make for it and how its text is written all come from here,
+// so a new format is one more row (and one more Format).
+struct OutputFormat {
+  Format id;
+  const char* name;  // as --format takes it
+  const char* help;  // its words in --format's help, after its name
+  ExplainUse explains;
+  ExplainForms explainForms;  // the forms it prints, when it prints explanations
+  bool gathers;               // one log for all the files (SarifLog), written at the end
+  bool colours;               // OutputStyle::color applies to it
+  // A file's report appended to `out`, offered to `flush` after each explanation and
+  // diagnostic, and a file that could not be read. Null for a format that gathers.
+  void (*report)(std::string& out, const std::string& fileName, const CheckReport& report,
+                 const OutputStyle& style, const std::function<void(std::string&)>& flush);
+  void (*unreadable)(std::string& out, const std::string& fileName, const Diagnostic& d,
+                     const OutputStyle& style);
+};
+
+// The rows, one per Format in the order of the enum, which is the order --format's help
+// lists them in: `for (const OutputFormat& row : OutputFormats())`.
+class OutputFormats {
+ public:
+  [[nodiscard]] const OutputFormat* begin() const;
+  [[nodiscard]] const OutputFormat* end() const;
+};
+
 // One line per diagnostic, `FILE:ROW:POS: LEVEL: CODE MESSAGE (KEY: VALUE, ...)`, or one
 // JSON object per line; with explanations, each statement's block comes before the
 // diagnostics of its row. Dot: one graph for the file, a cluster per explained
-// statement, the diagnostics as comments. (Sarif is written by SarifLog.)
+// statement, the diagnostics as comments. Empty for a format that gathers: SarifLog
+// writes SARIF.
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
                          const OutputStyle& style = {});
 
@@ -63,7 +98,7 @@ void WriteReport(const std::string& fileName, const CheckReport& report, Format 
                  const OutputStyle& style, const std::function<void(const std::string&)>& write);
 
 // A file that could not be read, as langtool's diagnostic ToolCode::kFileUnreadable in the
-// format's form.
+// format's form; empty for a format that gathers (SarifLog::AddUnreadable).
 std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
                              const OutputStyle& style = {});
 

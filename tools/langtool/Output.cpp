@@ -1,4 +1,5 @@
-// The printed forms of a check: one diagnostic per line, as text or as JSON.
+// The printed forms of a check (one diagnostic per line as text or JSON, DOT graphs, a
+// SARIF log) and the table of output formats that --format chooses from.
 //
 // Every form is appended to one growing text, piece by piece: a report of 10^5 explained
 // statements is tens of megabytes, and building it from temporary strings spent most of
@@ -288,65 +289,128 @@ void AppendExplainJson(std::string& out, const FileName& file, const Explanation
   out += "}}\n";
 }
 
-// The report in pieces: `flush` is offered the text after each explanation and
-// diagnostic, and may take it away (WriteReport) or leave it to grow (FormatReport).
-template <typename Flush>
-void AppendReport(std::string& out, const std::string& fileName, const CheckReport& report,
-                  Format format, const OutputStyle& style, Flush&& flush) {
-  const FileName file(fileName);
-  if (format == Format::Dot) {
-    out += "digraph ";
-    AppendDotString(out, fileName);
-    out += " {\n  ordering=out;\n";
-    for (const Explanation& explanation : report.explanations) {
-      AppendExplainDot(out, explanation);
-      flush(out);
-    }
-    // Diagnostics stay readable next to the picture, as comments dot skips.
-    for (const Diagnostic& d : report.diagnostics) {
-      out += "  // ";
-      AppendDiagnostic(out, file, d, OutputStyle{});
-      flush(out);
-    }
-    out += "}\n";
-    return;
-  }
+using Flush = std::function<void(std::string&)>;
+
+// The text and JSON forms: each explanation comes before the diagnostics of its row.
+template <typename Explain, typename Line>
+void AppendByRows(std::string& out, const CheckReport& report, const Flush& flush,
+                  Explain&& explain, Line&& line) {
   size_t next = 0;
   const auto& blocks = report.explanations;
   auto explainUpTo = [&](int32_t row) {
     for (; next < blocks.size() && blocks[next].row <= row; ++next) {
-      if (format == Format::Json)
-        AppendExplainJson(out, file, blocks[next]);
-      else
-        AppendExplainText(out, file, blocks[next]);
+      explain(blocks[next]);
       flush(out);
     }
   };
   for (const Diagnostic& diagnostic : report.diagnostics) {
     explainUpTo(diagnostic.row);
-    if (format == Format::Json)
-      AppendJson(out, file, diagnostic);
-    else
-      AppendDiagnostic(out, file, diagnostic, style);
+    line(diagnostic);
     flush(out);
   }
   explainUpTo(INT32_MAX);
 }
 
+void AppendTextReport(std::string& out, const std::string& fileName, const CheckReport& report,
+                      const OutputStyle& style, const Flush& flush) {
+  const FileName file(fileName);
+  AppendByRows(
+      out, report, flush, [&](const Explanation& e) { AppendExplainText(out, file, e); },
+      [&](const Diagnostic& d) { AppendDiagnostic(out, file, d, style); });
+}
+
+void AppendJsonReport(std::string& out, const std::string& fileName, const CheckReport& report,
+                      const OutputStyle&, const Flush& flush) {
+  const FileName file(fileName);
+  AppendByRows(
+      out, report, flush, [&](const Explanation& e) { AppendExplainJson(out, file, e); },
+      [&](const Diagnostic& d) { AppendJson(out, file, d); });
+}
+
+void AppendDotReport(std::string& out, const std::string& fileName, const CheckReport& report,
+                     const OutputStyle&, const Flush& flush) {
+  const FileName file(fileName);
+  out += "digraph ";
+  AppendDotString(out, fileName);
+  out += " {\n  ordering=out;\n";
+  for (const Explanation& explanation : report.explanations) {
+    AppendExplainDot(out, explanation);
+    flush(out);
+  }
+  // Diagnostics stay readable next to the picture, as comments dot skips.
+  for (const Diagnostic& d : report.diagnostics) {
+    out += "  // ";
+    AppendDiagnostic(out, file, d, OutputStyle{});
+    flush(out);
+  }
+  out += "}\n";
+}
+
+void AppendTextUnreadable(std::string& out, const std::string& fileName, const Diagnostic& d,
+                          const OutputStyle& style) {
+  AppendDiagnostic(out, FileName(fileName), d, style);
+}
+
+void AppendJsonUnreadable(std::string& out, const std::string& fileName, const Diagnostic& d,
+                          const OutputStyle&) {
+  AppendJson(out, FileName(fileName), d);
+}
+
+// Outside any graph, so that the graphs before and after it still read as they are.
+void AppendDotUnreadable(std::string& out, const std::string& fileName, const Diagnostic& d,
+                         const OutputStyle&) {
+  out += "// ";
+  AppendDiagnostic(out, FileName(fileName), d, OutputStyle{});
+}
+
+// format, name, help, explanations, their forms, gathers, colours, report, unreadable file.
+constexpr OutputFormat kFormats[] = {
+    {Format::Text, "text", "FILE:ROW:POS: level: CODE ...", ExplainUse::Optional,
+     ExplainForms::Renderings, false, true, AppendTextReport, AppendTextUnreadable},
+    {Format::Json, "json", "one object per line", ExplainUse::Optional, ExplainForms::Renderings,
+     false, false, AppendJsonReport, AppendJsonUnreadable},
+    {Format::Sarif, "sarif", "one SARIF 2.1.0 log", ExplainUse::None, ExplainForms::Renderings,
+     true, false, nullptr, nullptr},
+    {Format::Dot, "dot", "with --explain: the trees as Graphviz graphs", ExplainUse::Required,
+     ExplainForms::Graph, false, false, AppendDotReport, AppendDotUnreadable},
+};
+
+// Row(format) indexes the table by the enum, and a format that does not gather must
+// have both writers.
+constexpr bool RowsAreInOrderWithTheirWriters() {
+  for (size_t i = 0; i < std::size(kFormats); ++i) {
+    const OutputFormat& row = kFormats[i];
+    if (static_cast<size_t>(row.id) != i) return false;
+    if (row.gathers != (row.report == nullptr) || row.gathers != (row.unreadable == nullptr))
+      return false;
+  }
+  return true;
+}
+static_assert(RowsAreInOrderWithTheirWriters());
+
+const OutputFormat& Row(Format format) { return kFormats[static_cast<size_t>(format)]; }
+
 }  // namespace
+
+const OutputFormat* OutputFormats::begin() const { return std::begin(kFormats); }
+
+const OutputFormat* OutputFormats::end() const { return std::end(kFormats); }
 
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
                          const OutputStyle& style) {
   std::string out;
-  AppendReport(out, fileName, report, format, style, [](std::string&) {});
+  const OutputFormat& row = Row(format);
+  if (row.report != nullptr) row.report(out, fileName, report, style, [](std::string&) {});
   return out;
 }
 
 void WriteReport(const std::string& fileName, const CheckReport& report, Format format,
                  const OutputStyle& style, const std::function<void(const std::string&)>& write) {
+  const OutputFormat& row = Row(format);
+  if (row.report == nullptr) return;
   std::string out;
   out.reserve(2 * kReportPiece);
-  AppendReport(out, fileName, report, format, style, [&](std::string& text) {
+  row.report(out, fileName, report, style, [&](std::string& text) {
     if (text.size() < kReportPiece) return;
     write(text);
     text.clear();
@@ -366,17 +430,9 @@ Diagnostic UnreadableFile(const std::string& reason) {
 
 std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
                              const OutputStyle& style) {
-  const Diagnostic d = UnreadableFile(reason);
-  const FileName file(fileName);
   std::string out;
-  if (format == Format::Json) {
-    AppendJson(out, file, d);
-  } else if (format == Format::Dot) {
-    out += "// ";
-    AppendDiagnostic(out, file, d, OutputStyle{});
-  } else {
-    AppendDiagnostic(out, file, d, style);
-  }
+  const OutputFormat& row = Row(format);
+  if (row.unreadable != nullptr) row.unreadable(out, fileName, UnreadableFile(reason), style);
   return out;
 }
 

@@ -1,5 +1,5 @@
 // langtool: checks rule files and inspects what liblanguage makes of rule-language texts.
-// The command line only; the work is done by the front end (Frontend.h).
+// The command line only; the work is done by the front end and langtool's parts (Langtool.h).
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -99,12 +99,15 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
                   "Rule files, directories (their *.rules files, recursively) or - for "
                   "standard input")
       ->required();
-  command
-      .add_option("--format", args.format,
-                  "Output format: text (FILE:ROW:POS: level: CODE ...), json (one object per "
-                  "line), sarif (one SARIF 2.1.0 log) or dot (with --explain: the trees as "
-                  "Graphviz graphs)")
-      ->check(CLI::IsMember({"text", "json", "sarif", "dot"}));
+  std::string help = "Output format: ";
+  std::vector<std::string> names;
+  const langtool::OutputFormats formats;
+  for (const langtool::OutputFormat* row = formats.begin(); row != formats.end(); ++row) {
+    if (row != formats.begin()) help += row + 1 == formats.end() ? " or " : ", ";
+    help += std::string(row->name) + " (" + row->help + ")";
+    names.emplace_back(row->name);
+  }
+  command.add_option("--format", args.format, help)->check(CLI::IsMember(names));
   command.add_flag("--explain", args.explain,
                    "Also show each statement's tree, rendering, span, distributed condition "
                    "and its parts");
@@ -121,11 +124,14 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
                    "Do not warn of declarations that no statement uses");
 }
 
-langtool::Format FormatNamed(const std::string& name) {
-  if (name == "json") return langtool::Format::Json;
-  if (name == "sarif") return langtool::Format::Sarif;
-  if (name == "dot") return langtool::Format::Dot;
-  return langtool::Format::Text;
+// The output format called `name`; --format's check lets no other name through, and
+// the first row, text, is the default.
+const langtool::OutputFormat& FormatNamed(const std::string& name) {
+  const langtool::OutputFormats formats;
+  const langtool::OutputFormat* row =
+      std::find_if(formats.begin(), formats.end(),
+                   [&](const langtool::OutputFormat& f) { return name == f.name; });
+  return row != formats.end() ? *row : *formats.begin();
 }
 
 bool UseColour(const std::string& choice) {
@@ -169,18 +175,16 @@ class Progress {
 };
 
 int RunCheck(const Arguments& args) {
-  const langtool::Format format = FormatNamed(args.format);
-  if (format == langtool::Format::Dot && !args.explain) {
-    std::fprintf(stderr, "langtool check: --format dot draws the trees of --explain\n");
+  const langtool::OutputFormat& format = FormatNamed(args.format);
+  if (format.explains == langtool::ExplainUse::Required && !args.explain) {
+    std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n", format.name);
     return kUsage;
   }
   langtool::CheckOptions options;
-  // SARIF has no place for explanations, and each other format prints one of their forms.
-  options.explain = args.explain && format != langtool::Format::Sarif;
-  options.explainForms = format == langtool::Format::Dot ? langtool::ExplainForms::Graph
-                                                         : langtool::ExplainForms::Renderings;
+  options.explain = args.explain && format.explains != langtool::ExplainUse::None;
+  options.explainForms = format.explainForms;
   options.unused = !args.noUnused;
-  const langtool::OutputStyle style{format == langtool::Format::Text && UseColour(args.color)};
+  const langtool::OutputStyle style{format.colours && UseColour(args.color)};
   const unsigned jobs =
       args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
   const std::vector<langtool::InputFile> inputs = langtool::ExpandPaths(args.paths);
@@ -200,19 +204,19 @@ int RunCheck(const Arguments& args) {
     if (!check.readFault.empty()) {
       ++errors;
       status = kUsage;
-      if (format == langtool::Format::Sarif)
+      if (format.gathers)
         sarif.AddUnreadable(name, check.readFault);
       else
-        out = langtool::FormatUnreadable(name, check.readFault, format, style);
+        out = langtool::FormatUnreadable(name, check.readFault, format.id, style);
     } else {
       const langtool::CheckReport& report = check.report;
       errors += static_cast<size_t>(report.errors);
       warnings += static_cast<size_t>(report.warnings);
       if (report.errors > 0 || (args.werror && report.warnings > 0)) status = std::max(status, 1);
-      if (format == langtool::Format::Sarif)
+      if (format.gathers)
         sarif.Add(name, report);
       else
-        langtool::WriteReport(name, report, format, style, write);
+        langtool::WriteReport(name, report, format.id, style, write);
     }
     if (!out.empty()) write(out);
     std::fflush(stdout);
@@ -220,7 +224,7 @@ int RunCheck(const Arguments& args) {
   langtool::CheckFiles(inputs, options, jobs, deliver,
                        [&](size_t done, size_t total) { progress.Show(done, total); });
   progress.Clear();
-  if (format == langtool::Format::Sarif) {
+  if (format.gathers) {
     const std::string log = sarif.Finish(kToolVersion);
     std::fwrite(log.data(), 1, log.size(), stdout);
   }
@@ -299,7 +303,7 @@ int RunExpr(const Arguments& args) {
   if (!TextArgument(args.statement, source)) return kUsage;
   const langtool::CheckReport report = langtool::ExplainStatement(source);
   return Emit(report.errors > 0 ? 1 : 0,
-              langtool::FormatReport("expr", report, FormatNamed(args.format)));
+              langtool::FormatReport("expr", report, FormatNamed(args.format).id));
 }
 
 void DeclareErrors(CLI::App& command, Arguments& args) {

@@ -42,6 +42,8 @@ class LANGUAGE_FRONTEND_EXPORT StatementChecker {
   Info CheckNameLeaf(LanugageV4::CSyntaxTreeNode* node);
   Info CheckCall(LanugageV4::CSyntaxTreeNode* node, const Info* arguments);
   Info CheckOperator(LanugageV4::CSyntaxTreeNode* node, const Info& left, const Info& right);
+  Info CheckAssignment(LanugageV4::CSyntaxTreeNode* node, const Info& left, const Info& right,
+                       int32_t rule);
   void CheckAdmitted(const Info& variable, const Info& literal,
                      const LanugageV4::CSyntaxTreeNode* at);
   void CheckAlways(const Info& variable, const Info& literal, const std::string& op,
@@ -65,8 +67,9 @@ class LANGUAGE_FRONTEND_EXPORT StatementChecker {
   std::vector<Info> infos_;
   // The suggestions for undeclared names [0] and functions [1] made so far.
   std::unordered_map<std::string, std::string> suggestions_[2];
-  size_t suggestionWork_ = 0;                   // pairs of names compared for suggestions
-  std::vector<LanugageV4::DataType> callArgs_;  // the current call's argument types
+  size_t suggestionWork_ = 0;                       // pairs of names compared for suggestions
+  std::vector<LanugageV4::DataType> callArgs_;      // the current call's argument types
+  std::vector<LanugageV4::CFunction*> candidates_;  // the current call's overloads
 };
 
 }  // namespace LanguageFrontend

@@ -263,17 +263,14 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
     info.poisoned = true;
     return info;
   }
+  // The library chooses the overload; the front end keeps what it knows of each.
+  std::vector<CFunction*>& candidates = candidates_;
+  candidates.clear();
+  for (const Overload& overload : *overloads) candidates.push_back(overload.function);
+  const CFunction* chosen = CCommonMethod::ChooseOverload(node, candidates);
   Overload* best = nullptr;
-  int32_t bestCost = INT32_MAX;
-  for (Overload& overload : *overloads) {
-    std::vector<DataType> params = overload.function->GetParamsList();
-    if (params.size() != args.size()) continue;
-    const int32_t cost = CCommonMethod::GetFunctionDifference(args, std::move(params));
-    if (cost >= 0 && cost < bestCost) {
-      best = &overload;
-      bestCost = cost;
-    }
-  }
+  for (Overload& overload : *overloads)
+    if (overload.function == chosen) best = &overload;
   if (best == nullptr) {
     std::string call = name + "(";
     for (size_t i = 0; i < args.size(); ++i)
@@ -309,12 +306,11 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
   Info info;
   CToken* token = node->GetToken();
   const std::string& op = token->GetTokenValue();
-  const bool relational = COperator::IsRelationalOperator(op);
-  const bool arithmetic = COperator::IsArithmeticOperator(op);
-  const bool logic = COperator::IsLogicOperator(op);
-  const bool assign = COperator::IsAssignOperator(op);
   if (op == "?"sv) CheckCondition(node->GetChilds()[0], left);
-  if (!relational && !arithmetic && !logic && !assign) return info;  // a separator
+  // The library's type rules decide the result type and the fault, if any.
+  DataType result = DataType::Unknow;
+  const int32_t rule = CCommonMethod::BinaryOperatorResultType(op, left.type, right.type, &result);
+  if (rule < 0) return info;  // a separator
   if (left.poisoned || right.poisoned) {
     info.poisoned = true;
     return info;
@@ -323,73 +319,60 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
     logger_.Logout(level, CompileModule::SemanticAnalyzer, code, token->GetRowNo(), token->GetPos(),
                    keywords);
   };
-  auto types = [&] {
-    return KeyMap{{"left", CCommonMethod::dataTypeToString(left.type)},
-                  {"operator", op},
-                  {"right", CCommonMethod::dataTypeToString(right.type)}};
-  };
   CSyntaxTreeNode* rightNode = node->GetChilds()[1];
-  if (arithmetic) {
-    if (!CCommonMethod::CheckRelationOperatorDataType2(left.type, right.type)) {
-      log(CompileLogLevel::Error, ErrorCode::kArithmeticOperandsIncompatible, types());
-      info.poisoned = true;
-      return info;
-    }
-    if (op == "/"sv && right.literal && rightNode->GetBasicData() != nullptr &&
-        CCommonMethod::coverBasicDataDoubleData(rightNode->GetBasicData()) == 0.0)
-      log(CompileLogLevel::Error, ErrorCode::kDivisionByZero,
-          {{"divisor", Cut(*right.literalText)}});
-    info.type = std::max(left.type, right.type);
+  if (COperator::IsAssignOperator(op)) return CheckAssignment(node, left, right, rule);
+  const bool relational = COperator::IsRelationalOperator(op);
+  if (rule != 0) {
+    // A comparison or a logical operation stays a bool even when its operands are faulty.
+    info.type = COperator::IsArithmeticOperator(op) ? DataType::Unknow : DataType::Bool;
+    log(CompileLogLevel::Error, rule,
+        {{"left", CCommonMethod::dataTypeToString(left.type)},
+         {"operator", op},
+         {"right", CCommonMethod::dataTypeToString(right.type)}});
+    info.poisoned = true;
     return info;
   }
-  if (relational) {
-    info.type = DataType::Bool;
-    if (!CCommonMethod::CheckRelationOperatorDataType(left.type, right.type)) {
-      log(CompileLogLevel::Error, ErrorCode::kRelationalOperandsIncomparable, types());
-      info.poisoned = true;
-      return info;
-    }
-    if (op == "=="sv || op == "!="sv) {
-      CheckAdmitted(left, right, rightNode);
-      CheckAdmitted(right, left, node->GetChilds()[0]);
-      return info;
-    }
-    // `5 < x` says `x > 5`.
-    const std::string flipped = op[0] == '<' ? ">" + op.substr(1) : "<" + op.substr(1);
-    CheckAlways(left, right, op, token);
-    CheckAlways(right, left, flipped, token);
+  info.type = result;
+  if (op == "/"sv && right.literal && rightNode->GetBasicData() != nullptr &&
+      CCommonMethod::coverBasicDataDoubleData(rightNode->GetBasicData()) == 0.0)
+    log(CompileLogLevel::Error, ErrorCode::kDivisionByZero, {{"divisor", Cut(*right.literalText)}});
+  if (!relational) return info;
+  if (op == "=="sv || op == "!="sv) {
+    CheckAdmitted(left, right, rightNode);
+    CheckAdmitted(right, left, node->GetChilds()[0]);
     return info;
   }
-  if (logic) {
-    info.type = DataType::Bool;
-    if (!CCommonMethod::CheckBool8Compatibility(left.type) ||
-        !CCommonMethod::CheckBool8Compatibility(right.type)) {
-      log(CompileLogLevel::Error, ErrorCode::kLogicalOperandsIncompatible, types());
-      info.poisoned = true;
-    }
-    return info;
-  }
-  // Assignment: the parser has made sure that the left side is a name.
+  // `5 < x` says `x > 5`.
+  const std::string flipped = op[0] == '<' ? ">" + op.substr(1) : "<" + op.substr(1);
+  CheckAlways(left, right, op, token);
+  CheckAlways(right, left, flipped, token);
+  return info;
+}
+
+// `rule` is what the library's type rules said of the assignment's operand types.
+StatementChecker::Info StatementChecker::CheckAssignment(CSyntaxTreeNode* node, const Info& left,
+                                                         const Info& right, int32_t rule) {
+  Info info;
+  const CToken* token = node->GetToken();
+  // The parser has made sure that the left side is a name.
   const std::string& target = node->GetChilds()[0]->GetToken()->GetTokenValue();
   if (left.variable == nullptr) {
-    log(CompileLogLevel::Error, ErrorCode::kAssignmentLeftNotVariable, {{"name", Cut(target)}});
+    logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
+                   ErrorCode::kAssignmentLeftNotVariable, token->GetRowNo(), token->GetPos(),
+                   {{"name", Cut(target)}});
     info.poisoned = true;
     return info;
   }
   info.type = left.type;
-  auto assignment = [&] {
-    return KeyMap{{"left", CCommonMethod::dataTypeToString(left.type)},
-                  {"right", CCommonMethod::dataTypeToString(right.type)},
-                  {"variable", Cut(target)}};
-  };
-  if (!CCommonMethod::CheckDataTypeCompatibility(left.type, right.type)) {
-    log(CompileLogLevel::Error, ErrorCode::kAssignmentTypesIncompatible, assignment());
-    return info;
-  }
-  if ((left.type == DataType::Float && right.type == DataType::Int32) ||
-      (left.type == DataType::Double && right.type == DataType::Int64))
-    log(CompileLogLevel::Warning, ErrorCode::kAssignmentLosesData, assignment());
-  CheckAdmitted(left, right, rightNode);
+  if (rule != 0)
+    logger_.Logout(
+        rule == ErrorCode::kAssignmentLosesData ? CompileLogLevel::Warning : CompileLogLevel::Error,
+        CompileModule::SemanticAnalyzer, rule, token->GetRowNo(), token->GetPos(),
+        {{"left", CCommonMethod::dataTypeToString(left.type)},
+         {"right", CCommonMethod::dataTypeToString(right.type)},
+         {"variable", Cut(target)}});
+  if (rule != ErrorCode::kAssignmentTypesIncompatible)
+    CheckAdmitted(left, right, node->GetChilds()[1]);
   return info;
 }
 

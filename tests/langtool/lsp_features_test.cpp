@@ -291,6 +291,7 @@ TEST(LspFeatures, EditsAnswerAsAFreshStartWould) {
       {"a statement mended", 13, 9, 9, " !"},      // the missing `!` added
       {"a statement emptied", 12, 0, 15, ""},      // the line becomes blank
       {"a statement commented", 11, 0, 0, "#"},    // the line becomes a comment
+      {"an indented comment", 10, 0, 0, "  # "},   // blanks, then a comment
       {"a declaration changed", 2, 0, 5, "sped"},  // speed's uses become undeclared
       {"a header in statements", 13, 0, 11, "[x]"},
   };

@@ -30,6 +30,9 @@ class DocumentText {
   [[nodiscard]] size_t LineCount() const { return lineStarts_.size(); }
   // Line `index` (from 0) without its line break; empty past the last line.
   [[nodiscard]] std::string Line(size_t index) const;
+  // Line `index` as the rule-file reader takes it: without its '\n', with the '\r' of a
+  // CRLF break (which counts towards the length limit).
+  [[nodiscard]] std::string LineAsRead(size_t index) const;
 
   // Byte offset of an editor position; a line past the end gives the end of the text and
   // a column past the end of its line (or inside a surrogate pair) the next boundary.
@@ -108,10 +111,10 @@ struct Analysis {
   // The section a row stands in.
   [[nodiscard]] Section SectionOf(int32_t row) const;
 
-  // Takes the new text of statement line `row` after an edit inside that line, checking
-  // that statement only. False, with nothing changed, where the edit may change more
-  // than the statement (the line was or becomes something else than a statement): then
-  // the whole text is analysed again.
+  // Takes the new text of statement line `row` (as DocumentText::LineAsRead gives it)
+  // after an edit inside that line, checking that statement only. False, with nothing
+  // changed, where the edit may change more than the statement (the line was or becomes
+  // something else than a statement): then the whole text is analysed again.
   [[nodiscard]] bool UpdateStatement(int32_t row, const std::string& line);
 
   // The front end's state of this text (declarations, each statement's diagnostics),

@@ -454,7 +454,7 @@ class Server {
       whole = whole || !oneLine ||
               !document.analysis.UpdateStatement(
                   static_cast<int32_t>(edit.start.line + 1),
-                  document.text.Line(static_cast<size_t>(edit.start.line)));
+                  document.text.LineAsRead(static_cast<size_t>(edit.start.line)));
     }
     const json& item = Member(params, "textDocument");
     if (item.contains("version") && item["version"].is_number_integer())

@@ -44,6 +44,22 @@ struct RuleFile {
   std::vector<StatementLine> statements;
 };
 
+// What a line is to the reader, judged from the line alone; the section it stands in
+// decides what content is (a table row or a statement).
+enum class LineKind {
+  Comment,  // its first character after blanks and tabs is '#', whatever its length
+  TooLong,  // longer than kMaxLineBytes, refused unread
+  Blank,
+  NotUtf8,
+  Header,  // `[...]` once trimmed
+  Content,
+};
+
+// The kind of `line`, given without its '\n' but with the '\r' of a CRLF break, which
+// counts towards its length. Every reader of rule-file lines (the file reader, the
+// editor's re-check of one line) decides by this one rule. O(n) in the line's length.
+[[nodiscard]] LineKind ClassifyLine(std::string_view line);
+
 // Cuts a table row at its tabs. O(n) in the line's length.
 [[nodiscard]] std::vector<Cell> SplitCells(std::string_view line);
 

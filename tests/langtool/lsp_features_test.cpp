@@ -138,23 +138,35 @@ TEST(LspFeatures, NavigationFindsDeclarationsAndUses) {
   EXPECT_EQ(highlights, "3:0-3:5/1 10:16-10:21/2 10:29-10:34/2 12:0-12:5/2 ");
 }
 
-TEST(LspFeatures, DocumentSymbolsAreTheTablesAndTheirRows) {
+// The outline of `text`: "NAME/KIND RANGE@SELECTION:" per table, then its rows.
+std::string Outline(const std::string& text) {
   const json tables =
-      Ask({{"textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}}})[0];
+      Ask({{"textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}}}, text)[0];
   std::string outline;
   for (const json& table : tables) {
     outline += table["name"].get<std::string>() + "/" + table["kind"].dump() + " " +
-               Where(table["range"]) + ":";
+               Where(table["range"]) + "@" + Where(table["selectionRange"]) + ":";
     for (const json& row : table["children"])
       outline += " " + row["name"].get<std::string>() + "/" + row["kind"].dump() + "/" +
                  row["detail"].get<std::string>() + "@" + Where(row["selectionRange"]);
     outline += "\n";
   }
-  EXPECT_EQ(outline,
-            "[variables]/3 1:0-3:36: speed/13/int32@2:0-2:5 alarm/13/int8@3:0-3:5\n"
-            "[constants]/3 4:0-5:15: LIMIT/14/int32 = 120@5:0-5:5\n"
-            "[functions]/3 6:0-8:35: max/12/max(int32,int32) -> int32@7:0-7:3 "
+  return outline;
+}
+
+TEST(LspFeatures, DocumentSymbolsAreTheTablesAndTheirRows) {
+  EXPECT_EQ(Outline(kRules),
+            "[variables]/3 1:0-3:36@1:0-1:11: speed/13/int32@2:0-2:5 alarm/13/int8@3:0-3:5\n"
+            "[constants]/3 4:0-5:15@4:0-4:11: LIMIT/14/int32 = 120@5:0-5:5\n"
+            "[functions]/3 6:0-8:35@6:0-6:11: max/12/max(int32,int32) -> int32@7:0-7:3 "
             "max/12/max(int32,int32,int32) -> int32@8:0-8:3\n");
+  // A byte-order mark before the first header is no part of it: the reader skips it, and
+  // so does the outline, which only moves that header's name one unit on.
+  const std::string headed = kRules.substr(kRules.find('\n') + 1);
+  std::string expected = Outline(headed);
+  ASSERT_EQ(expected.rfind("[variables]/3 0:0-2:36@0:0-0:11:", 0), 0u) << expected;
+  expected.replace(expected.find("@0:0-0:11:"), 10, "@0:1-0:12:");
+  EXPECT_EQ(Outline("\xEF\xBB\xBF" + headed), expected);
 }
 
 TEST(LspFeatures, CompletionOffersWhatFitsThePlace) {
@@ -247,6 +259,13 @@ TEST(LspFeatures, SemanticTokensClassifyEveryPart) {
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), expected), tokens.end()) << expected;
   // An undeclared name is no kind of name.
   for (const std::string& token : tokens) EXPECT_NE(token.rfind("12:8+", 0), 0u) << token;
+  // A comment after blanks is one, from its `#`; a byte-order mark before a header is
+  // not the header's.
+  EXPECT_EQ(
+      DecodedTokens("\xEF\xBB\xBF[variables]\nx\tv\tint32\t\n[statements]\n  # note\nx = 1 !\n"),
+      (std::vector<std::string>{"0:1+11 keyword", "1:0+1 variable.declaration", "1:4+5 type",
+                                "2:0+12 keyword", "3:2+6 comment", "4:0+1 variable",
+                                "4:2+1 operator", "4:4+1 number", "4:6+1 punctuation"}));
   // Places and lengths count UTF-16 units: the emoji counts two.
   EXPECT_EQ(DecodedTokens("[variables]\n速🚗\tv\tint32\t\n[statements]\n速🚗 = 1 !\n"),
             (std::vector<std::string>{"0:0+11 keyword", "1:0+3 variable.declaration", "1:6+5 type",

@@ -204,30 +204,6 @@ void CollectSymbols(Analysis& analysis, const SymbolTable& symbols,
   }
 }
 
-void CollectLayout(Analysis& analysis, const std::string& text) {
-  int32_t row = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    ++row;
-    if (end > start && text[start] == '#') {
-      analysis.commentRows.push_back(row);
-    } else if (end - start <= kMaxLineBytes) {
-      const std::string trimmed = Trimmed(text.substr(start, end - start));
-      if (trimmed.size() > 1 && trimmed.front() == '[' && trimmed.back() == ']') {
-        Section section = Section::Unknown;
-        if (trimmed == "[variables]") section = Section::Variables;
-        if (trimmed == "[constants]") section = Section::Constants;
-        if (trimmed == "[functions]") section = Section::Functions;
-        if (trimmed == "[statements]") section = Section::Statements;
-        analysis.headers.push_back({row, section});
-      }
-    }
-    start = end + 1;
-  }
-}
-
 }  // namespace
 
 // Diagnostics come in the order `check` finds them: the reading of the file and the
@@ -349,9 +325,10 @@ Analysis Analyse(const std::string& text) {
     state.CheckStatement(line.row, line.text, analysis.tokens);
   }
   analysis.tableRows = std::move(file.tableRows);
+  analysis.headers = std::move(file.headers);
+  analysis.commentRows = std::move(file.commentRows);
   analysis.report = Report(state);
   CollectNames(analysis);
-  CollectLayout(analysis, text);
   return analysis;
 }
 

@@ -90,11 +90,6 @@ struct StatementToken {
   int priority = 0;  // operators
 };
 
-struct SectionHeader {
-  int32_t row = 0;
-  Section section = Section::None;
-};
-
 struct Analysis {
   CheckReport report;
   std::vector<Occurrence> occurrences;  // by row, then column

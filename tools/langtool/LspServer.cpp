@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -214,6 +215,18 @@ std::string LiteralHover(const std::string& literal) {
                     "\n\nconverted: " + CCommonMethod::dataTypeToString(type);
   if (value != nullptr && value->IsVaild()) out += " " + Code(value->ToString());
   return out;
+}
+
+// The part of a comment or header line from its first `mark` (`#`, `[`), trimmed, and
+// the column where it starts: blanks, or the first line's byte-order mark, may stand
+// before it.
+struct Marked {
+  int32_t pos = 1;
+  std::string text;
+};
+Marked MarkedIn(const std::string& line, char mark) {
+  const size_t first = std::min(line.find(mark), line.size());
+  return {ColumnOf(line, first), Trimmed(std::string_view(line).substr(first))};
 }
 
 bool IsSeparator(const std::string& spelling) {
@@ -621,17 +634,17 @@ class Server {
                             {"selectionRange",
                              RangeJson(document.text, declaration.row, declaration.pos, length)}});
       }
-      const std::string headerLine = document.text.Line(static_cast<size_t>(header.row - 1));
+      const Marked title = MarkedIn(document.text.Line(static_cast<size_t>(header.row - 1)), '[');
       const std::string lastLine = document.text.Line(static_cast<size_t>(last - 1));
       json range = {{"start", PositionJson(document.text.PositionOf(header.row, 1))},
                     {"end", PositionJson(document.text.PositionOf(
                                 last, static_cast<int32_t>(CharacterCount(lastLine)) + 1))}};
       tables.push_back(
-          {{"name", Trimmed(headerLine)},
+          {{"name", title.text},
            {"kind", 3},
            {"range", range},
-           {"selectionRange", RangeJson(document.text, header.row, 1,
-                                        static_cast<int32_t>(CharacterCount(headerLine)))},
+           {"selectionRange", RangeJson(document.text, header.row, title.pos,
+                                        static_cast<int32_t>(CharacterCount(title.text)))},
            {"children", children}});
     }
     return tables;
@@ -750,16 +763,15 @@ class Server {
       int type, modifiers;
     };
     std::vector<Token> tokens;
-    for (int32_t row : analysis.commentRows)
+    for (int32_t row : analysis.commentRows) {
+      const Marked comment = MarkedIn(document.text.Line(static_cast<size_t>(row - 1)), '#');
       tokens.push_back(
-          {row, 1,
-           static_cast<int32_t>(CharacterCount(document.text.Line(static_cast<size_t>(row - 1)))),
-           kComment, 0});
+          {row, comment.pos, static_cast<int32_t>(CharacterCount(comment.text)), kComment, 0});
+    }
     for (const SectionHeader& header : analysis.headers) {
-      const std::string line = document.text.Line(static_cast<size_t>(header.row - 1));
-      const size_t first = line.find('[');
-      tokens.push_back({header.row, ColumnOf(line, first),
-                        static_cast<int32_t>(CharacterCount(Trimmed(line))), kKeyword, 0});
+      const Marked title = MarkedIn(document.text.Line(static_cast<size_t>(header.row - 1)), '[');
+      tokens.push_back(
+          {header.row, title.pos, static_cast<int32_t>(CharacterCount(title.text)), kKeyword, 0});
     }
     auto nameType = [](const Occurrence& occurrence, int& modifiers) {
       modifiers = occurrence.declaration ? kDeclarationModifier : 0;

@@ -86,7 +86,10 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
     std::string_view line = std::string_view(text).substr(start, length);
     start = end + 1;
     const LineKind kind = ClassifyLine(line);
-    if (kind == LineKind::Comment) continue;
+    if (kind == LineKind::Comment) {
+      file.commentRows.push_back(row);
+      continue;
+    }
     if (kind == LineKind::TooLong) {
       content = true;
       if (section == Section::Statements) ++statementRows;
@@ -108,6 +111,7 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
     }
     if (kind == LineKind::Header) {
       section = SectionNamed(trimmed);
+      file.headers.push_back({row, section});
       const int index = static_cast<int>(section);
       if (section == Section::Unknown) {
         log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,

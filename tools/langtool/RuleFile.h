@@ -36,12 +36,21 @@ struct StatementLine {
   std::string_view text;
 };
 
+// A section header: its row and the section it names (a repeated table's header names
+// its section too, though the reader drops that table's rows).
+struct SectionHeader {
+  int32_t row = 0;
+  Section section = Section::None;
+};
+
 // What the reader hands on: the table rows in file order (the tables may come in any
 // order, and which name is declared first decides which one is the repeat) and the
-// statements.
+// statements; and, for the editor, the layout as the reader saw it.
 struct RuleFile {
   std::vector<TableRow> tableRows;
   std::vector<StatementLine> statements;
+  std::vector<SectionHeader> headers;
+  std::vector<int32_t> commentRows;
 };
 
 // What a line is to the reader, judged from the line alone; the section it stands in

@@ -156,6 +156,10 @@ std::string FormatUnreadable(const std::string& fileName, const std::string& rea
 // itself as a key), which are named here "item", "alias" and "description".
 std::map<std::string, std::string> EnglishKeywords(const Diagnostic& diagnostic);
 
+// A diagnostic's message as the text form prints it after the code, and as SARIF and the
+// editor show it: the message, then ` (KEY: VALUE, ...)` under the English keys, printable.
+std::string DiagnosticText(const Diagnostic& diagnostic);
+
 // One SARIF 2.1.0 log of one run for all the files of an invocation: a rule per code
 // reported, a result per diagnostic, a notification per file that could not be read.
 class SarifLog {

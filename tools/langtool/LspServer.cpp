@@ -125,21 +125,6 @@ int Severity(LanugageV4::CompileLogLevel level) {
   }
 }
 
-// The message as `check` prints it after the code: the text, then the keywords.
-std::string DiagnosticMessage(const Diagnostic& diagnostic) {
-  std::string message = Printable(diagnostic.message);
-  if (!diagnostic.keywords.empty()) {
-    message += " (";
-    bool first = true;
-    for (const auto& [key, value] : diagnostic.keywords) {
-      message += (first ? "" : ", ") + Printable(key) + ": " + Printable(value);
-      first = false;
-    }
-    message += ")";
-  }
-  return message;
-}
-
 json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
   // The front end gives a place, not an extent: the range covers the character there.
   const int32_t length = diagnostic.pos <= static_cast<int32_t>(CharacterCount(
@@ -150,7 +135,7 @@ json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
           {"severity", Severity(diagnostic.level)},
           {"code", diagnostic.code},
           {"source", "langtool"},
-          {"message", DiagnosticMessage(diagnostic)}};
+          {"message", DiagnosticText(diagnostic)}};
 }
 
 bool SameSymbol(const Occurrence& a, const Occurrence& b) {

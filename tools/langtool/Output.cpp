@@ -102,10 +102,9 @@ void AppendKeywordList(std::string& out, const std::map<std::string, std::string
   out += ')';
 }
 
-std::string KeywordList(const std::map<std::string, std::string>& keywords) {
-  std::string out;
-  AppendKeywordList(out, keywords);
-  return out;
+void AppendDiagnosticText(std::string& out, const Diagnostic& d) {
+  AppendPrintable(out, d.message);
+  AppendKeywordList(out, EnglishKeywords(d));
 }
 
 void AppendDiagnostic(std::string& out, const FileName& file, const Diagnostic& d,
@@ -132,8 +131,7 @@ void AppendDiagnostic(std::string& out, const FileName& file, const Diagnostic& 
   }
   AppendNumber(out, d.code);
   out += ' ';
-  AppendPrintable(out, d.message);
-  AppendKeywordList(out, EnglishKeywords(d));
+  AppendDiagnosticText(out, d);
   out += '\n';
 }
 
@@ -442,6 +440,12 @@ std::map<std::string, std::string> EnglishKeywords(const Diagnostic& d) {
   return out;
 }
 
+std::string DiagnosticText(const Diagnostic& d) {
+  std::string out;
+  AppendDiagnosticText(out, d);
+  return out;
+}
+
 std::string FormatReport(const std::string& fileName, const CheckReport& report, Format format,
                          const OutputStyle& style) {
   std::string out;
@@ -523,7 +527,7 @@ void SarifLog::Add(const std::string& fileName, const CheckReport& report) {
     std::string result =
         "{\"ruleId\":\"" + std::to_string(d.code) +
         "\",\"ruleIndex\":" + std::to_string(rule->second) + ",\"level\":\"" + SarifLevel(d.level) +
-        "\",\"message\":{\"text\":" + JsonString(d.message + KeywordList(EnglishKeywords(d))) +
+        "\",\"message\":{\"text\":" + JsonString(DiagnosticText(d)) +
         "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
         JsonString(UriOf(fileName)) +
         "},\"region\":{\"startLine\":" + std::to_string(std::max(d.row, 1)) +

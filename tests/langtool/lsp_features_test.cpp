@@ -3,6 +3,8 @@
 // semantic tokens and quick fixes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -291,6 +293,70 @@ TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
   EXPECT_EQ(fixes,
             "Replace `alarn` by `alarm` @12:8-12:13 \"alarm\" for 4100\n"
             "Add the missing `!` @13:9-13:9 \" !\" for 3800\n");
+}
+
+// The fix for an undeclared name is the name `check` suggests for it, never another, and
+// there is none where `check` suggests none.
+TEST(LspFeatures, QuickFixOffersTheNameCheckSuggests) {
+  const std::string longName(61, 'a');
+  const std::string head =
+      "[variables]\ncat\tv_cat\tint8\t\ncut\tv_cut\tint8\t\n"
+      "abcd\tv_abcd\tint8\t\nmode\tv_m\tint8\t{idle = 0, drive = 1}\n" +
+      longName +
+      "b\tv_long\tint8\t\n[functions]\nclamp\tf_c\tint8\tint8\t\n"
+      "[statements]\n";
+  struct Case {
+    std::string statement;
+    std::string name;       // the undeclared one
+    std::string suggested;  // by check; empty: none
+    std::string fix;        // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"cat = cbt !", "cbt", "cat", "cat"},           // of two as near, the first by name
+      {"cat = abxy !", "abxy", "", ""},               // two edits in four letters are too many
+      {"mode = drve !", "drve", "drive", "drive"},    // an alias
+      {"cat = clap(1) !", "clap", "clamp", "clamp"},  // a function
+      // The message cuts a long suggestion, which then names nothing to put in its place.
+      {"cat = " + longName + "c !", longName + "c", longName.substr(0, 60) + "...", ""},
+  };
+  std::string text = head;
+  for (const Case& c : cases) text += c.statement + "\n";
+  const int firstRow = static_cast<int>(std::count(head.begin(), head.end(), '\n')) + 1;
+  std::map<int, std::string> suggested;
+  for (const std::string& line :
+       langtool_test::Lines(langtool_test::RunTool({"check", "--format", "json", "-"}, text).out)) {
+    const json d = json::parse(line);
+    if (d["code"] == 4100) suggested[d["row"]] = d["keywords"].value("did you mean", "");
+  }
+  const json actions = Ask({{"textDocument/codeAction",
+                             {{"textDocument", {{"uri", kUri}}},
+                              {"range",
+                               {{"start", {{"line", 0}, {"character", 0}}},
+                                {"end", {{"line", firstRow + 10}, {"character", 0}}}}},
+                              {"context", {{"diagnostics", json::array()}}}}}},
+                           text)[0];
+  std::map<int, json> fixes;
+  for (const json& action : actions)
+    fixes[action["diagnostics"][0]["range"]["start"]["line"].get<int>() + 1] = action;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.statement);
+    const int row = firstRow + static_cast<int>(i);
+    ASSERT_EQ(suggested.count(row), 1u);
+    EXPECT_EQ(suggested[row], c.suggested);
+    if (c.fix.empty()) {
+      EXPECT_EQ(fixes.count(row), 0u) << fixes[row];
+      continue;
+    }
+    ASSERT_EQ(fixes.count(row), 1u);
+    const json& edit = fixes[row]["edit"]["changes"][kUri][0];
+    EXPECT_EQ(edit["newText"], c.fix);
+    // The edit replaces the undeclared name, all of it.
+    const int from = edit["range"]["start"]["character"];
+    const int to = edit["range"]["end"]["character"];
+    EXPECT_EQ(c.statement.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)),
+              c.name);
+  }
 }
 
 // After each edit, what the server answers equals what it answers for the same text

@@ -214,35 +214,14 @@ Marked MarkedIn(const std::string& line, char mark) {
   return {ColumnOf(line, first), Trimmed(std::string_view(line).substr(first))};
 }
 
+bool IsDeclared(const Analysis& analysis, const std::string& name) {
+  return std::any_of(analysis.declarations.begin(), analysis.declarations.end(),
+                     [&](const Declaration& declaration) { return declaration.name == name; });
+}
+
 bool IsSeparator(const std::string& spelling) {
   static const std::set<std::string> kSeparators = {";", ",", "?", ":", "@", "(", ")", "!"};
   return kSeparators.count(spelling) > 0;
-}
-
-// Edit distance in characters, for the closest declared name.
-size_t Distance(const std::string& a, const std::string& b) {
-  auto characters = [](const std::string& text) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-      size_t next = i + 1;
-      while (next < text.size() && IsContinuationByte(static_cast<unsigned char>(text[next])))
-        ++next;
-      out.push_back(text.substr(i, next - i));
-      i = next;
-    }
-    return out;
-  };
-  const std::vector<std::string> x = characters(a), y = characters(b);
-  std::vector<size_t> previous(y.size() + 1), current(y.size() + 1);
-  for (size_t j = 0; j <= y.size(); ++j) previous[j] = j;
-  for (size_t i = 1; i <= x.size(); ++i) {
-    current[0] = i;
-    for (size_t j = 1; j <= y.size(); ++j)
-      current[j] = std::min(
-          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
-    std::swap(previous, current);
-  }
-  return previous[y.size()];
 }
 
 class Server {
@@ -832,15 +811,18 @@ class Server {
       if (diagnostic.row < first || diagnostic.row > last) continue;
       json edit;
       std::string title;
-      if (diagnostic.code == LanugageV4::ErrorCode::kUndeclaredIdentifier &&
-          diagnostic.keywords.count("name") > 0) {
-        const std::string& name = diagnostic.keywords.at("name");
-        const std::string closest = ClosestName(document.analysis, name);
-        if (closest.empty()) continue;
-        title = "Replace " + Code(name) + " by " + Code(closest);
-        edit = {{"range", RangeJson(document.text, diagnostic.row, diagnostic.pos,
-                                    static_cast<int32_t>(CharacterCount(name)))},
-                {"newText", closest}};
+      if (diagnostic.code == LanugageV4::ErrorCode::kUndeclaredIdentifier) {
+        // The fix is the name the message suggests, so that it and `check` never differ.
+        // The message cuts long names: the token gives the whole name's extent, and a cut
+        // suggestion names no declaration, so none is offered.
+        const auto suggested = diagnostic.keywords.find("did you mean");
+        const StatementToken* token = document.analysis.TokenAt(diagnostic.row, diagnostic.pos);
+        if (suggested == diagnostic.keywords.end() || token == nullptr ||
+            token->pos != diagnostic.pos || !IsDeclared(document.analysis, suggested->second))
+          continue;
+        title = "Replace " + Code(token->text) + " by " + Code(suggested->second);
+        edit = {{"range", RangeJson(document.text, token->row, token->pos, token->length)},
+                {"newText", suggested->second}};
       } else if (diagnostic.code == LanugageV4::ErrorCode::kTerminatorExpected) {
         const std::string line = document.text.Line(static_cast<size_t>(diagnostic.row - 1));
         const auto end = static_cast<int32_t>(CharacterCount(line)) + 1;
@@ -858,28 +840,6 @@ class Server {
                          {"edit", {{"changes", {{uri, {edit}}}}}}});
     }
     return actions;
-  }
-
-  // The declared variable, constant or alias closest to `name`, when exactly one is
-  // closest and it is at most two edits away (and nearer than the name is long).
-  static std::string ClosestName(const Analysis& analysis, const std::string& name) {
-    std::string best;
-    size_t bestDistance = SIZE_MAX;
-    bool tie = false;
-    std::set<std::string> seen;
-    for (const Declaration& declaration : analysis.declarations) {
-      if (declaration.kind == NameKind::Function || !seen.insert(declaration.name).second) continue;
-      const size_t distance = Distance(name, declaration.name);
-      if (distance < bestDistance) {
-        best = declaration.name;
-        bestDistance = distance;
-        tie = false;
-      } else if (distance == bestDistance) {
-        tie = true;
-      }
-    }
-    if (tie || bestDistance > 2 || bestDistance >= CharacterCount(name)) return "";
-    return best;
   }
 
   std::ostream& out_;

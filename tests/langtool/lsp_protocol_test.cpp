@@ -276,7 +276,8 @@ TEST(LspDiagnostics, AreThoseOfCheckAtUtf16Positions) {
 }
 
 // The faults of value and function descriptions, whose keywords the library names in its
-// own words: the editor shows them under the English keys that `check` prints.
+// own words: the editor shows them under the English keys that `check` prints, and finds
+// a repeated name wherever in the tables it is declared.
 TEST(LspDiagnostics, OfDescriptionsAreThoseOfCheck) {
   const std::string statements = "[statements]\nok = 1 !\n";
   const std::vector<std::pair<const char*, std::string>> cases = {
@@ -287,6 +288,10 @@ TEST(LspDiagnostics, OfDescriptionsAreThoseOfCheck) {
       {"too few parameter descriptions",
        "[variables]\nok\tv_ok\tint8\t\n[functions]\ng\tf_g\tint8,int8\tint8\t{1, 2}\n" +
            statements},
+      {"alias of a variable declared later",
+       "[variables]\nok\tv_ok\tint8\t{on = 1}\non\tv_on\tint8\t\n" + statements},
+      {"alias of a constant in a later table",
+       "[variables]\nok\tv_ok\tint8\t{on = 1}\n" + statements + "[constants]\non\tint8\t1\n"},
   };
   for (const auto& [name, text] : cases) {
     const std::vector<std::string> published =

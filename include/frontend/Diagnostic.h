@@ -36,4 +36,10 @@ LANGUAGE_FRONTEND_EXPORT std::string ModuleName(LanugageV4::CompileModule module
 LANGUAGE_FRONTEND_EXPORT std::map<std::string, std::string> EnglishKeywords(
     const Diagnostic& diagnostic);
 
+// The one form of a diagnostic's message, as every output shows it after the code: the
+// message, then ` (KEY: VALUE, ...)` under the English keys, made printable.
+LANGUAGE_FRONTEND_EXPORT std::string DiagnosticText(const Diagnostic& diagnostic);
+// DiagnosticText appended to `out`, without a string of its own.
+LANGUAGE_FRONTEND_EXPORT void AppendDiagnosticText(std::string& out, const Diagnostic& diagnostic);
+
 }  // namespace LanguageFrontend

@@ -31,6 +31,9 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   [[nodiscard]] size_t LineCount() const { return lineStarts_.size(); }
   // Line `index` (from 0) without its line break; empty past the last line.
   [[nodiscard]] std::string Line(size_t index) const;
+  // Line `index` as the rule-file reader takes it: without its '\n', with the '\r' of a
+  // CRLF break (which counts towards the length limit).
+  [[nodiscard]] std::string LineAsRead(size_t index) const;
 
   // Byte offset of an editor position; a line past the end gives the end of the text and
   // a column past the end of its line (or inside a surrogate pair) the next boundary.
@@ -88,11 +91,6 @@ struct LANGUAGE_FRONTEND_EXPORT StatementToken {
   int priority = 0;  // operators
 };
 
-struct LANGUAGE_FRONTEND_EXPORT SectionHeader {
-  int32_t row = 0;
-  Section section = Section::None;
-};
-
 struct LANGUAGE_FRONTEND_EXPORT Analysis {
   CheckReport report;
   std::vector<Occurrence> occurrences;  // by row, then column
@@ -109,10 +107,10 @@ struct LANGUAGE_FRONTEND_EXPORT Analysis {
   // The section a row stands in.
   [[nodiscard]] Section SectionOf(int32_t row) const;
 
-  // Takes the new text of statement line `row` after an edit inside that line, checking
-  // that statement only. False, with nothing changed, where the edit may change more
-  // than the statement (the line was or becomes something else than a statement): then
-  // the whole text is analysed again.
+  // Takes the new text of statement line `row` (as DocumentText::LineAsRead gives it)
+  // after an edit inside that line, checking that statement only. False, with nothing
+  // changed, where the edit may change more than the statement (the line was or becomes
+  // something else than a statement): then the whole text is analysed again.
   [[nodiscard]] bool UpdateStatement(int32_t row, const std::string& line);
 
   // The front end's state of this text (declarations, each statement's diagnostics),

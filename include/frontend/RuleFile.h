@@ -37,13 +37,38 @@ struct LANGUAGE_FRONTEND_EXPORT StatementLine {
   std::string_view text;
 };
 
+// A section header: its row and the section it names (a repeated table's header names
+// its section too, though the reader drops that table's rows).
+struct LANGUAGE_FRONTEND_EXPORT SectionHeader {
+  int32_t row = 0;
+  Section section = Section::None;
+};
+
 // What the reader hands on: the table rows in file order (the tables may come in any
 // order, and which name is declared first decides which one is the repeat) and the
-// statements.
+// statements; and, for the editor, the layout as the reader saw it.
 struct LANGUAGE_FRONTEND_EXPORT RuleFile {
   std::vector<TableRow> tableRows;
   std::vector<StatementLine> statements;
+  std::vector<SectionHeader> headers;
+  std::vector<int32_t> commentRows;
 };
+
+// What a line is to the reader, judged from the line alone; the section it stands in
+// decides what content is (a table row or a statement).
+enum class LineKind {
+  Comment,  // its first character after blanks and tabs is '#', whatever its length
+  TooLong,  // longer than kMaxLineBytes, refused unread
+  Blank,
+  NotUtf8,
+  Header,  // `[...]` once trimmed
+  Content,
+};
+
+// The kind of `line`, given without its '\n' but with the '\r' of a CRLF break, which
+// counts towards its length. Every reader of rule-file lines (the file reader, the
+// editor's re-check of one line) decides by this one rule. O(n) in the line's length.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT LineKind ClassifyLine(std::string_view line);
 
 // Cuts a table row at its tabs. O(n) in the line's length.
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT std::vector<Cell> SplitCells(std::string_view line);

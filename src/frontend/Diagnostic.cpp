@@ -2,9 +2,11 @@
 #include "frontend/Diagnostic.h"
 
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "ErrorCodes.h"
+#include "frontend/Text.h"
 
 namespace LanguageFrontend {
 
@@ -20,6 +22,20 @@ const char kLibraryAlias[] = "\xE5\x88\xAB\xE5\x90\x8D";                    // a
 const char kLibraryDescription[] = "\xE5\x80\xBC\xE6\x8F\x8F\xE8\xBF\xB0";  // description
 const char kLibraryDescriptionName[] =
     "\xE5\x80\xBC\xE6\x8F\x8F\xE8\xBF\xB0\xE5\x90\x8D\xE7\xA7\xB0";  // description item
+
+void AppendKeywordList(std::string& out, const std::map<std::string, std::string>& keywords) {
+  if (keywords.empty()) return;
+  out += " (";
+  bool first = true;
+  for (const auto& [key, value] : keywords) {
+    if (!first) out += ", ";
+    AppendPrintable(out, key);
+    out += ": ";
+    AppendPrintable(out, value);
+    first = false;
+  }
+  out += ')';
+}
 
 }  // namespace
 
@@ -63,6 +79,17 @@ std::map<std::string, std::string> EnglishKeywords(const Diagnostic& d) {
       out[key] = value;
     }
   }
+  return out;
+}
+
+void AppendDiagnosticText(std::string& out, const Diagnostic& d) {
+  AppendPrintable(out, d.message);
+  AppendKeywordList(out, EnglishKeywords(d));
+}
+
+std::string DiagnosticText(const Diagnostic& d) {
+  std::string out;
+  AppendDiagnosticText(out, d);
   return out;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -41,10 +42,15 @@ void DocumentText::IndexLines() {
 }
 
 std::string DocumentText::Line(size_t index) const {
+  std::string line = LineAsRead(index);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+std::string DocumentText::LineAsRead(size_t index) const {
   if (index >= lineStarts_.size()) return "";
   const size_t start = lineStarts_[index];
-  size_t end = index + 1 < lineStarts_.size() ? lineStarts_[index + 1] - 1 : text_.size();
-  if (end > start && text_[end - 1] == '\r') --end;
+  const size_t end = index + 1 < lineStarts_.size() ? lineStarts_[index + 1] - 1 : text_.size();
   return text_.substr(start, end - start);
 }
 
@@ -198,30 +204,6 @@ void CollectSymbols(Analysis& analysis, const SymbolTable& symbols,
   }
 }
 
-void CollectLayout(Analysis& analysis, const std::string& text) {
-  int32_t row = 0;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    ++row;
-    if (end > start && text[start] == '#') {
-      analysis.commentRows.push_back(row);
-    } else if (end - start <= kMaxLineBytes) {
-      const std::string trimmed = Trimmed(text.substr(start, end - start));
-      if (trimmed.size() > 1 && trimmed.front() == '[' && trimmed.back() == ']') {
-        Section section = Section::Unknown;
-        if (trimmed == "[variables]") section = Section::Variables;
-        if (trimmed == "[constants]") section = Section::Constants;
-        if (trimmed == "[functions]") section = Section::Functions;
-        if (trimmed == "[statements]") section = Section::Statements;
-        analysis.headers.push_back({row, section});
-      }
-    }
-    start = end + 1;
-  }
-}
-
 }  // namespace
 
 // Diagnostics come in the order `check` finds them: the reading of the file and the
@@ -318,14 +300,6 @@ void CollectNames(Analysis& analysis) {
                    });
 }
 
-// True for a line that the reader takes as a statement when it stands in the statement
-// table: not blank, not a comment, not a section header, not too long, UTF-8.
-bool IsStatementText(const std::string& line) {
-  if (line.empty() || line[0] == '#' || line.size() > kMaxLineBytes || !IsUtf8(line)) return false;
-  const std::string trimmed = Trimmed(line);
-  return !trimmed.empty() && !(trimmed.front() == '[' && trimmed.back() == ']');
-}
-
 // Replaces the items of one row, in a list kept in row order, by `fresh`.
 template <typename Item>
 void ReplaceRow(std::vector<Item>& items, int32_t row, const std::vector<Item>& fresh) {
@@ -351,18 +325,20 @@ Analysis Analyse(const std::string& text) {
     state.CheckStatement(line.row, line.text, analysis.tokens);
   }
   analysis.tableRows = std::move(file.tableRows);
+  analysis.headers = std::move(file.headers);
+  analysis.commentRows = std::move(file.commentRows);
   analysis.report = Report(state);
   CollectNames(analysis);
-  CollectLayout(analysis, text);
   return analysis;
 }
 
 bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
   if (state == nullptr || !std::binary_search(statementRows.begin(), statementRows.end(), row))
     return false;
-  std::string text = line;
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  if (!IsStatementText(text)) return false;
+  // Still a statement by the reader's own rule, or the whole text must be read again.
+  if (ClassifyLine(line) != LineKind::Content) return false;
+  std::string_view text = line;
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   state->DropUses(row);
   std::vector<StatementToken> fresh;
   state->CheckStatement(row, text, fresh);

@@ -48,6 +48,20 @@ std::vector<Cell> SplitCells(std::string_view line) {
   return cells;
 }
 
+LineKind ClassifyLine(std::string_view line) {
+  // A comment is known by its first character, before its length: an overlong comment
+  // is still a comment, never a fault.
+  const size_t first = line.find_first_not_of(" \t");
+  if (first != std::string_view::npos && line[first] == '#') return LineKind::Comment;
+  if (line.size() > kMaxLineBytes) return LineKind::TooLong;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::string_view trimmed = TrimmedView(line);
+  if (trimmed.empty()) return LineKind::Blank;
+  if (!IsUtf8(line)) return LineKind::NotUtf8;
+  if (trimmed.front() == '[' && trimmed.back() == ']') return LineKind::Header;
+  return LineKind::Content;
+}
+
 RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
   auto log = [&](int32_t code, CompileModule module, int32_t row,
                  const std::map<std::string, std::string>& keywords) {
@@ -69,12 +83,14 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
     if (end == std::string::npos) end = text.size();
     ++row;
     const size_t length = end - start;
-    const size_t from = start;
+    std::string_view line = std::string_view(text).substr(start, length);
     start = end + 1;
-    size_t first = from;
-    while (first < end && (text[first] == ' ' || text[first] == '\t')) ++first;
-    if (first < end && text[first] == '#') continue;
-    if (length > kMaxLineBytes) {
+    const LineKind kind = ClassifyLine(line);
+    if (kind == LineKind::Comment) {
+      file.commentRows.push_back(row);
+      continue;
+    }
+    if (kind == LineKind::TooLong) {
       content = true;
       if (section == Section::Statements) ++statementRows;
       log(section == Section::Statements ? ErrorCode::kStatementExceedsLengthLimit
@@ -83,19 +99,19 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
           {{"length", std::to_string(length)}});
       continue;
     }
-    std::string_view line = std::string_view(text).substr(from, length);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view trimmed = TrimmedView(line);
-    if (trimmed.empty()) continue;
+    if (kind == LineKind::Blank) continue;
     content = true;
-    if (!IsUtf8(line)) {
+    if (kind == LineKind::NotUtf8) {
       if (section == Section::Statements) ++statementRows;
       log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,
           {{"line", CutAtCharacter(Printable(trimmed), kMaxKeywordBytes)}});
       continue;
     }
-    if (trimmed.front() == '[' && trimmed.back() == ']') {
+    if (kind == LineKind::Header) {
       section = SectionNamed(trimmed);
+      file.headers.push_back({row, section});
       const int index = static_cast<int>(section);
       if (section == Section::Unknown) {
         log(ErrorCode::kTxtFileMalformed, CompileModule::PreCompile, row,

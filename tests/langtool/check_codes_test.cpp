@@ -102,6 +102,8 @@ const std::vector<CodeCase>& Cases() {
       {"enumeration value twice", VariableRow("a\tv_a\tint8\t{1, 2, 1}"), 7012, 2},
       {"two aliases of one value", VariableRow("a\tv_a\tint8\t{p = 1, q = 1}"), 7012, 2},
       {"alias equal to a variable name", VariableRow("a\tv_a\tint8\t{ok = 1}"), 3045, 2},
+      {"alias equal to a constant of a later table",
+       VariableRow("a\tv_a\tint8\t{C = 1}") + "[constants]\nC\tint8\t1\n", 3045, 2},
       // Constants.
       {"empty constant name", ConstantRow("\tint8\t1"), 3200, 4},
       {"constant name breaking the rule", ConstantRow("2x\tint8\t1"), 3201, 4},

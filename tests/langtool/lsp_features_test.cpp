@@ -3,6 +3,8 @@
 // semantic tokens and quick fixes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -138,23 +140,35 @@ TEST(LspFeatures, NavigationFindsDeclarationsAndUses) {
   EXPECT_EQ(highlights, "3:0-3:5/1 10:16-10:21/2 10:29-10:34/2 12:0-12:5/2 ");
 }
 
-TEST(LspFeatures, DocumentSymbolsAreTheTablesAndTheirRows) {
+// The outline of `text`: "NAME/KIND RANGE@SELECTION:" per table, then its rows.
+std::string Outline(const std::string& text) {
   const json tables =
-      Ask({{"textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}}})[0];
+      Ask({{"textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}}}}, text)[0];
   std::string outline;
   for (const json& table : tables) {
     outline += table["name"].get<std::string>() + "/" + table["kind"].dump() + " " +
-               Where(table["range"]) + ":";
+               Where(table["range"]) + "@" + Where(table["selectionRange"]) + ":";
     for (const json& row : table["children"])
       outline += " " + row["name"].get<std::string>() + "/" + row["kind"].dump() + "/" +
                  row["detail"].get<std::string>() + "@" + Where(row["selectionRange"]);
     outline += "\n";
   }
-  EXPECT_EQ(outline,
-            "[variables]/3 1:0-3:36: speed/13/int32@2:0-2:5 alarm/13/int8@3:0-3:5\n"
-            "[constants]/3 4:0-5:15: LIMIT/14/int32 = 120@5:0-5:5\n"
-            "[functions]/3 6:0-8:35: max/12/max(int32,int32) -> int32@7:0-7:3 "
+  return outline;
+}
+
+TEST(LspFeatures, DocumentSymbolsAreTheTablesAndTheirRows) {
+  EXPECT_EQ(Outline(kRules),
+            "[variables]/3 1:0-3:36@1:0-1:11: speed/13/int32@2:0-2:5 alarm/13/int8@3:0-3:5\n"
+            "[constants]/3 4:0-5:15@4:0-4:11: LIMIT/14/int32 = 120@5:0-5:5\n"
+            "[functions]/3 6:0-8:35@6:0-6:11: max/12/max(int32,int32) -> int32@7:0-7:3 "
             "max/12/max(int32,int32,int32) -> int32@8:0-8:3\n");
+  // A byte-order mark before the first header is no part of it: the reader skips it, and
+  // so does the outline, which only moves that header's name one unit on.
+  const std::string headed = kRules.substr(kRules.find('\n') + 1);
+  std::string expected = Outline(headed);
+  ASSERT_EQ(expected.rfind("[variables]/3 0:0-2:36@0:0-0:11:", 0), 0u) << expected;
+  expected.replace(expected.find("@0:0-0:11:"), 10, "@0:1-0:12:");
+  EXPECT_EQ(Outline("\xEF\xBB\xBF" + headed), expected);
 }
 
 TEST(LspFeatures, CompletionOffersWhatFitsThePlace) {
@@ -247,6 +261,13 @@ TEST(LspFeatures, SemanticTokensClassifyEveryPart) {
     EXPECT_NE(std::find(tokens.begin(), tokens.end(), expected), tokens.end()) << expected;
   // An undeclared name is no kind of name.
   for (const std::string& token : tokens) EXPECT_NE(token.rfind("12:8+", 0), 0u) << token;
+  // A comment after blanks is one, from its `#`; a byte-order mark before a header is
+  // not the header's.
+  EXPECT_EQ(
+      DecodedTokens("\xEF\xBB\xBF[variables]\nx\tv\tint32\t\n[statements]\n  # note\nx = 1 !\n"),
+      (std::vector<std::string>{"0:1+11 keyword", "1:0+1 variable.declaration", "1:4+5 type",
+                                "2:0+12 keyword", "3:2+6 comment", "4:0+1 variable",
+                                "4:2+1 operator", "4:4+1 number", "4:6+1 punctuation"}));
   // Places and lengths count UTF-16 units: the emoji counts two.
   EXPECT_EQ(DecodedTokens("[variables]\n速🚗\tv\tint32\t\n[statements]\n速🚗 = 1 !\n"),
             (std::vector<std::string>{"0:0+11 keyword", "1:0+3 variable.declaration", "1:6+5 type",
@@ -274,6 +295,70 @@ TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
             "Add the missing `!` @13:9-13:9 \" !\" for 3800\n");
 }
 
+// The fix for an undeclared name is the name `check` suggests for it, never another, and
+// there is none where `check` suggests none.
+TEST(LspFeatures, QuickFixOffersTheNameCheckSuggests) {
+  const std::string longName(61, 'a');
+  const std::string head =
+      "[variables]\ncat\tv_cat\tint8\t\ncut\tv_cut\tint8\t\n"
+      "abcd\tv_abcd\tint8\t\nmode\tv_m\tint8\t{idle = 0, drive = 1}\n" +
+      longName +
+      "b\tv_long\tint8\t\n[functions]\nclamp\tf_c\tint8\tint8\t\n"
+      "[statements]\n";
+  struct Case {
+    std::string statement;
+    std::string name;       // the undeclared one
+    std::string suggested;  // by check; empty: none
+    std::string fix;        // empty: none
+  };
+  const std::vector<Case> cases = {
+      {"cat = cbt !", "cbt", "cat", "cat"},           // of two as near, the first by name
+      {"cat = abxy !", "abxy", "", ""},               // two edits in four letters are too many
+      {"mode = drve !", "drve", "drive", "drive"},    // an alias
+      {"cat = clap(1) !", "clap", "clamp", "clamp"},  // a function
+      // The message cuts a long suggestion, which then names nothing to put in its place.
+      {"cat = " + longName + "c !", longName + "c", longName.substr(0, 60) + "...", ""},
+  };
+  std::string text = head;
+  for (const Case& c : cases) text += c.statement + "\n";
+  const int firstRow = static_cast<int>(std::count(head.begin(), head.end(), '\n')) + 1;
+  std::map<int, std::string> suggested;
+  for (const std::string& line :
+       langtool_test::Lines(langtool_test::RunTool({"check", "--format", "json", "-"}, text).out)) {
+    const json d = json::parse(line);
+    if (d["code"] == 4100) suggested[d["row"]] = d["keywords"].value("did you mean", "");
+  }
+  const json actions = Ask({{"textDocument/codeAction",
+                             {{"textDocument", {{"uri", kUri}}},
+                              {"range",
+                               {{"start", {{"line", 0}, {"character", 0}}},
+                                {"end", {{"line", firstRow + 10}, {"character", 0}}}}},
+                              {"context", {{"diagnostics", json::array()}}}}}},
+                           text)[0];
+  std::map<int, json> fixes;
+  for (const json& action : actions)
+    fixes[action["diagnostics"][0]["range"]["start"]["line"].get<int>() + 1] = action;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.statement);
+    const int row = firstRow + static_cast<int>(i);
+    ASSERT_EQ(suggested.count(row), 1u);
+    EXPECT_EQ(suggested[row], c.suggested);
+    if (c.fix.empty()) {
+      EXPECT_EQ(fixes.count(row), 0u) << fixes[row];
+      continue;
+    }
+    ASSERT_EQ(fixes.count(row), 1u);
+    const json& edit = fixes[row]["edit"]["changes"][kUri][0];
+    EXPECT_EQ(edit["newText"], c.fix);
+    // The edit replaces the undeclared name, all of it.
+    const int from = edit["range"]["start"]["character"];
+    const int to = edit["range"]["end"]["character"];
+    EXPECT_EQ(c.statement.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)),
+              c.name);
+  }
+}
+
 // After each edit, what the server answers equals what it answers for the same text
 // opened fresh: diagnostics, references, highlights and semantic tokens. Edits inside one
 // statement take the short way (one statement re-checked); the others make the whole text
@@ -291,6 +376,7 @@ TEST(LspFeatures, EditsAnswerAsAFreshStartWould) {
       {"a statement mended", 13, 9, 9, " !"},      // the missing `!` added
       {"a statement emptied", 12, 0, 15, ""},      // the line becomes blank
       {"a statement commented", 11, 0, 0, "#"},    // the line becomes a comment
+      {"an indented comment", 10, 0, 0, "  # "},   // blanks, then a comment
       {"a declaration changed", 2, 0, 5, "sped"},  // speed's uses become undeclared
       {"a header in statements", 13, 0, 11, "[x]"},
   };

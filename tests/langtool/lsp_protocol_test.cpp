@@ -275,6 +275,39 @@ TEST(LspDiagnostics, AreThoseOfCheckAtUtf16Positions) {
       Checked(sample));
 }
 
+// The faults of value and function descriptions, whose keywords the library names in its
+// own words: the editor shows them under the English keys that `check` prints, and finds
+// a repeated name wherever in the tables it is declared.
+TEST(LspDiagnostics, OfDescriptionsAreThoseOfCheck) {
+  const std::string statements = "[statements]\nok = 1 !\n";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"alias twice", "[variables]\nok\tv_ok\tint8\t{p = 1, p = 2}\n" + statements},
+      {"item outside the type", "[variables]\nok\tv_ok\tint8\t[0, 300]\n" + statements},
+      {"description of no form", "[variables]\nok\tv_ok\tint8\t0..100\n" + statements},
+      {"range the wrong way round", "[variables]\nok\tv_ok\tint32\t[5, 1]\n" + statements},
+      {"too few parameter descriptions",
+       "[variables]\nok\tv_ok\tint8\t\n[functions]\ng\tf_g\tint8,int8\tint8\t{1, 2}\n" +
+           statements},
+      {"alias of a variable declared later",
+       "[variables]\nok\tv_ok\tint8\t{on = 1}\non\tv_on\tint8\t\n" + statements},
+      {"alias of a constant in a later table",
+       "[variables]\nok\tv_ok\tint8\t{on = 1}\n" + statements + "[constants]\non\tint8\t1\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    const std::vector<std::string> published =
+        Published(Frames(RunTool({"lsp"}, kInitialize + Frame(Open(text)) + kShutdownExit).out));
+    EXPECT_EQ(published, Checked(text)) << name;
+    EXPECT_FALSE(published.empty()) << name;
+  }
+  // Written out once, so that the conversion in the test cannot share a fault with the
+  // server's.
+  const std::vector<std::string> reversed = Published(
+      Frames(RunTool({"lsp"}, kInitialize + Frame(Open(cases[3].second)) + kShutdownExit).out));
+  ASSERT_EQ(reversed.size(), 1u);
+  EXPECT_EQ(reversed[0].substr(0, 12), "1:14 1 3044 ");
+  EXPECT_NE(reversed[0].find(" (description: [5, 1])"), std::string::npos) << reversed[0];
+}
+
 TEST(LspDiagnostics, FollowFullAndIncrementalChanges) {
   // Each step: the change sent and the text it must leave.
   struct Step {

@@ -1,5 +1,5 @@
 // The language server's message loop, its life cycle and the editor features, all served
-// from the analysis of the open documents (LspDocument.h).
+// from the analysis of the open documents (frontend/Document.h).
 #include "LspServer.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -125,21 +126,6 @@ int Severity(LanugageV4::CompileLogLevel level) {
   }
 }
 
-// The message as `check` prints it after the code: the text, then the keywords.
-std::string DiagnosticMessage(const Diagnostic& diagnostic) {
-  std::string message = Printable(diagnostic.message);
-  if (!diagnostic.keywords.empty()) {
-    message += " (";
-    bool first = true;
-    for (const auto& [key, value] : diagnostic.keywords) {
-      message += (first ? "" : ", ") + Printable(key) + ": " + Printable(value);
-      first = false;
-    }
-    message += ")";
-  }
-  return message;
-}
-
 json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
   // The front end gives a place, not an extent: the range covers the character there.
   const int32_t length = diagnostic.pos <= static_cast<int32_t>(CharacterCount(
@@ -150,7 +136,7 @@ json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
           {"severity", Severity(diagnostic.level)},
           {"code", diagnostic.code},
           {"source", "langtool"},
-          {"message", DiagnosticMessage(diagnostic)}};
+          {"message", DiagnosticText(diagnostic)}};
 }
 
 bool SameSymbol(const Occurrence& a, const Occurrence& b) {
@@ -217,35 +203,26 @@ std::string LiteralHover(const std::string& literal) {
   return out;
 }
 
+// The part of a comment or header line from its first `mark` (`#`, `[`), trimmed, and
+// the column where it starts: blanks, or the first line's byte-order mark, may stand
+// before it.
+struct Marked {
+  int32_t pos = 1;
+  std::string text;
+};
+Marked MarkedIn(const std::string& line, char mark) {
+  const size_t first = std::min(line.find(mark), line.size());
+  return {ColumnOf(line, first), Trimmed(std::string_view(line).substr(first))};
+}
+
+bool IsDeclared(const Analysis& analysis, const std::string& name) {
+  return std::any_of(analysis.declarations.begin(), analysis.declarations.end(),
+                     [&](const Declaration& declaration) { return declaration.name == name; });
+}
+
 bool IsSeparator(const std::string& spelling) {
   static const std::set<std::string> kSeparators = {";", ",", "?", ":", "@", "(", ")", "!"};
   return kSeparators.count(spelling) > 0;
-}
-
-// Edit distance in characters, for the closest declared name.
-size_t Distance(const std::string& a, const std::string& b) {
-  auto characters = [](const std::string& text) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < text.size();) {
-      size_t next = i + 1;
-      while (next < text.size() && IsContinuationByte(static_cast<unsigned char>(text[next])))
-        ++next;
-      out.push_back(text.substr(i, next - i));
-      i = next;
-    }
-    return out;
-  };
-  const std::vector<std::string> x = characters(a), y = characters(b);
-  std::vector<size_t> previous(y.size() + 1), current(y.size() + 1);
-  for (size_t j = 0; j <= y.size(); ++j) previous[j] = j;
-  for (size_t i = 1; i <= x.size(); ++i) {
-    current[0] = i;
-    for (size_t j = 1; j <= y.size(); ++j)
-      current[j] = std::min(
-          {previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
-    std::swap(previous, current);
-  }
-  return previous[y.size()];
 }
 
 class Server {
@@ -455,7 +432,7 @@ class Server {
       whole = whole || !oneLine ||
               !document.analysis.UpdateStatement(
                   static_cast<int32_t>(edit.start.line + 1),
-                  document.text.Line(static_cast<size_t>(edit.start.line)));
+                  document.text.LineAsRead(static_cast<size_t>(edit.start.line)));
     }
     const json& item = Member(params, "textDocument");
     if (item.contains("version") && item["version"].is_number_integer())
@@ -622,17 +599,17 @@ class Server {
                             {"selectionRange",
                              RangeJson(document.text, declaration.row, declaration.pos, length)}});
       }
-      const std::string headerLine = document.text.Line(static_cast<size_t>(header.row - 1));
+      const Marked title = MarkedIn(document.text.Line(static_cast<size_t>(header.row - 1)), '[');
       const std::string lastLine = document.text.Line(static_cast<size_t>(last - 1));
       json range = {{"start", PositionJson(document.text.PositionOf(header.row, 1))},
                     {"end", PositionJson(document.text.PositionOf(
                                 last, static_cast<int32_t>(CharacterCount(lastLine)) + 1))}};
       tables.push_back(
-          {{"name", Trimmed(headerLine)},
+          {{"name", title.text},
            {"kind", 3},
            {"range", range},
-           {"selectionRange", RangeJson(document.text, header.row, 1,
-                                        static_cast<int32_t>(CharacterCount(headerLine)))},
+           {"selectionRange", RangeJson(document.text, header.row, title.pos,
+                                        static_cast<int32_t>(CharacterCount(title.text)))},
            {"children", children}});
     }
     return tables;
@@ -751,16 +728,15 @@ class Server {
       int type, modifiers;
     };
     std::vector<Token> tokens;
-    for (int32_t row : analysis.commentRows)
+    for (int32_t row : analysis.commentRows) {
+      const Marked comment = MarkedIn(document.text.Line(static_cast<size_t>(row - 1)), '#');
       tokens.push_back(
-          {row, 1,
-           static_cast<int32_t>(CharacterCount(document.text.Line(static_cast<size_t>(row - 1)))),
-           kComment, 0});
+          {row, comment.pos, static_cast<int32_t>(CharacterCount(comment.text)), kComment, 0});
+    }
     for (const SectionHeader& header : analysis.headers) {
-      const std::string line = document.text.Line(static_cast<size_t>(header.row - 1));
-      const size_t first = line.find('[');
-      tokens.push_back({header.row, ColumnOf(line, first),
-                        static_cast<int32_t>(CharacterCount(Trimmed(line))), kKeyword, 0});
+      const Marked title = MarkedIn(document.text.Line(static_cast<size_t>(header.row - 1)), '[');
+      tokens.push_back(
+          {header.row, title.pos, static_cast<int32_t>(CharacterCount(title.text)), kKeyword, 0});
     }
     auto nameType = [](const Occurrence& occurrence, int& modifiers) {
       modifiers = occurrence.declaration ? kDeclarationModifier : 0;
@@ -836,15 +812,18 @@ class Server {
       if (diagnostic.row < first || diagnostic.row > last) continue;
       json edit;
       std::string title;
-      if (diagnostic.code == LanugageV4::ErrorCode::kUndeclaredIdentifier &&
-          diagnostic.keywords.count("name") > 0) {
-        const std::string& name = diagnostic.keywords.at("name");
-        const std::string closest = ClosestName(document.analysis, name);
-        if (closest.empty()) continue;
-        title = "Replace " + Code(name) + " by " + Code(closest);
-        edit = {{"range", RangeJson(document.text, diagnostic.row, diagnostic.pos,
-                                    static_cast<int32_t>(CharacterCount(name)))},
-                {"newText", closest}};
+      if (diagnostic.code == LanugageV4::ErrorCode::kUndeclaredIdentifier) {
+        // The fix is the name the message suggests, so that it and `check` never differ.
+        // The message cuts long names: the token gives the whole name's extent, and a cut
+        // suggestion names no declaration, so none is offered.
+        const auto suggested = diagnostic.keywords.find("did you mean");
+        const StatementToken* token = document.analysis.TokenAt(diagnostic.row, diagnostic.pos);
+        if (suggested == diagnostic.keywords.end() || token == nullptr ||
+            token->pos != diagnostic.pos || !IsDeclared(document.analysis, suggested->second))
+          continue;
+        title = "Replace " + Code(token->text) + " by " + Code(suggested->second);
+        edit = {{"range", RangeJson(document.text, token->row, token->pos, token->length)},
+                {"newText", suggested->second}};
       } else if (diagnostic.code == LanugageV4::ErrorCode::kTerminatorExpected) {
         const std::string line = document.text.Line(static_cast<size_t>(diagnostic.row - 1));
         const auto end = static_cast<int32_t>(CharacterCount(line)) + 1;
@@ -862,28 +841,6 @@ class Server {
                          {"edit", {{"changes", {{uri, {edit}}}}}}});
     }
     return actions;
-  }
-
-  // The declared variable, constant or alias closest to `name`, when exactly one is
-  // closest and it is at most two edits away (and nearer than the name is long).
-  static std::string ClosestName(const Analysis& analysis, const std::string& name) {
-    std::string best;
-    size_t bestDistance = SIZE_MAX;
-    bool tie = false;
-    std::set<std::string> seen;
-    for (const Declaration& declaration : analysis.declarations) {
-      if (declaration.kind == NameKind::Function || !seen.insert(declaration.name).second) continue;
-      const size_t distance = Distance(name, declaration.name);
-      if (distance < bestDistance) {
-        best = declaration.name;
-        bestDistance = distance;
-        tie = false;
-      } else if (distance == bestDistance) {
-        tie = true;
-      }
-    }
-    if (tie || bestDistance > 2 || bestDistance >= CharacterCount(name)) return "";
-    return best;
   }
 
   std::ostream& out_;

@@ -47,26 +47,6 @@ struct FileName {
   std::string json;
 };
 
-void AppendKeywordList(std::string& out, const std::map<std::string, std::string>& keywords) {
-  if (keywords.empty()) return;
-  out += " (";
-  bool first = true;
-  for (const auto& [key, value] : keywords) {
-    if (!first) out += ", ";
-    AppendPrintable(out, key);
-    out += ": ";
-    AppendPrintable(out, value);
-    first = false;
-  }
-  out += ')';
-}
-
-std::string KeywordList(const std::map<std::string, std::string>& keywords) {
-  std::string out;
-  AppendKeywordList(out, keywords);
-  return out;
-}
-
 void AppendDiagnostic(std::string& out, const FileName& file, const Diagnostic& d,
                       const OutputStyle& style) {
   const char* colour = d.level == CompileLogLevel::Error     ? "\033[1;31m"
@@ -91,8 +71,7 @@ void AppendDiagnostic(std::string& out, const FileName& file, const Diagnostic& 
   }
   AppendNumber(out, d.code);
   out += ' ';
-  AppendPrintable(out, d.message);
-  AppendKeywordList(out, EnglishKeywords(d));
+  AppendDiagnosticText(out, d);
   out += '\n';
 }
 
@@ -472,7 +451,7 @@ void SarifLog::Add(const std::string& fileName, const CheckReport& report) {
     std::string result =
         "{\"ruleId\":\"" + std::to_string(d.code) +
         "\",\"ruleIndex\":" + std::to_string(rule->second) + ",\"level\":\"" + SarifLevel(d.level) +
-        "\",\"message\":{\"text\":" + JsonString(d.message + KeywordList(EnglishKeywords(d))) +
+        "\",\"message\":{\"text\":" + JsonString(DiagnosticText(d)) +
         "},\"locations\":[{\"physicalLocation\":{\"artifactLocation\":{\"uri\":" +
         JsonString(UriOf(fileName)) +
         "},\"region\":{\"startLine\":" + std::to_string(std::max(d.row, 1)) +

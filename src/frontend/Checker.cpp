@@ -17,6 +17,7 @@
 #include "Operator.h"
 #include "frontend/Check.h"
 #include "frontend/DeclarationChecks.h"
+#include "frontend/Diagnostic_p.h"
 #include "frontend/Explain_p.h"
 #include "frontend/RuleFile.h"
 #include "frontend/Statement.h"
@@ -42,6 +43,7 @@ struct StatementPasses {
   StatementExplainer* explainer;  // null: nothing is explained
   std::vector<Lexeme>* lexemes;   // the current statement's, kept so lexing reuses its room
   const std::function<void(const CheckedStatement&)>* visit;  // null: nobody goes on
+  const SymbolTable& symbols;  // what the statement's suggestions may name
 };
 
 // The span runs from the first column of the statement's first token to the last column
@@ -63,6 +65,7 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, std::string_
   if (passes.explainer != nullptr) explanation.statement = Trimmed(text);
   std::vector<Lexeme>& lexemes = *passes.lexemes;
   const int errorsBefore = passes.report.errors;
+  const size_t diagnosticsBefore = passes.report.diagnostics.size();
   ReadStatement(text, row, passes.operators, passes.logger, lexemes, [&](CSyntaxTreeNode* root) {
     if (passes.checks != nullptr) passes.checks->CheckTree(root);
     if (passes.visit != nullptr)
@@ -72,14 +75,9 @@ void CheckStatementLine(const StatementPasses& passes, int32_t row, std::string_
       SetSpan(lexemes, explanation);
     }
   });
+  CompleteStatementDiagnostics(passes.report.diagnostics, diagnosticsBefore, lexemes, text,
+                               passes.symbols);
   if (passes.explainer != nullptr) passes.report.explanations.push_back(std::move(explanation));
-}
-
-void SortDiagnostics(CheckReport& report) {
-  std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) {
-                     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
-                   });
 }
 
 }  // namespace
@@ -164,6 +162,7 @@ CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& op
     StatementExplainer explainer(operators, options.explainForms);
     const RuleFile file = ReadRuleFile(text, logger);
     CheckDeclarations(file, symbols, logger);
+    const size_t ofDeclarations = report.diagnostics.size();
     if (options.explain) report.explanations.reserve(file.statements.size());
     std::vector<Lexeme> lexemes;
     const StatementPasses passes{report,
@@ -172,13 +171,18 @@ CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& op
                                  &checks,
                                  options.explain ? &explainer : nullptr,
                                  &lexemes,
-                                 options.visit ? &options.visit : nullptr};
+                                 options.visit ? &options.visit : nullptr,
+                                 symbols};
     for (const StatementLine& statement : file.statements)
       CheckStatementLine(passes, statement.row, statement.text);
+    const size_t ofStatements = report.diagnostics.size();
     if (options.unused) ReportUnusedUnlessHidden(symbols, report.diagnostics, logger);
+    CompleteTableDiagnostics(report.diagnostics, 0, ofDeclarations, file.tableRows);
+    CompleteTableDiagnostics(report.diagnostics, ofStatements, report.diagnostics.size(),
+                             file.tableRows);
     if (inspect != nullptr) (*inspect)(symbols);
   }
-  SortDiagnostics(report);
+  SortDiagnostics(report.diagnostics);
   return report;
 }
 
@@ -200,10 +204,12 @@ CheckReport ExplainStatement(const std::string& statement) {
     const COperatorData operators;
     StatementExplainer explainer(operators);
     std::vector<Lexeme> lexemes;
-    CheckStatementLine({report, logger, operators, nullptr, &explainer, &lexemes, nullptr}, 1,
-                       statement);
+    const SymbolTable nothingDeclared;
+    CheckStatementLine(
+        {report, logger, operators, nullptr, &explainer, &lexemes, nullptr, nothingDeclared}, 1,
+        statement);
   }
-  SortDiagnostics(report);
+  SortDiagnostics(report.diagnostics);
   return report;
 }
 

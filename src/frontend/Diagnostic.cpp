@@ -1,11 +1,17 @@
-// The words a diagnostic is printed with, and its keywords under English keys.
+// The words a diagnostic is printed with, its keywords under English keys, its one
+// message form and order, and what completes it from the text: extent, suggestion, fixes.
 #include "frontend/Diagnostic.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ErrorCodes.h"
+#include "Log.h"
+#include "frontend/Diagnostic_p.h"
 #include "frontend/Text.h"
 
 namespace LanguageFrontend {
@@ -91,6 +97,85 @@ std::string DiagnosticText(const Diagnostic& d) {
   std::string out;
   AppendDiagnosticText(out, d);
   return out;
+}
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "`" + Printable(text) + "`"; }
+
+// Whether `name` is declared: a suggestion that is not (one cut short) offers no fix.
+bool IsDeclared(const SymbolTable& symbols, const std::string& name) {
+  if (symbols.HasName(name) || symbols.Overloads().count(name) > 0) return true;
+  const std::vector<Alias>& aliases = symbols.Aliases();
+  return std::any_of(aliases.begin(), aliases.end(),
+                     [&](const Alias& alias) { return alias.alias == name; });
+}
+
+// The fault's extent: the piece (a lexeme or cell) that starts where it points.
+void SetExtent(Diagnostic& d, const std::string_view* piece) {
+  d.endPos = d.pos;
+  if (piece != nullptr) d.endPos = d.pos + static_cast<int32_t>(CharacterCount(*piece));
+}
+
+void AddStatementFixes(Diagnostic& d, const std::string_view* piece, std::string_view line,
+                       const SymbolTable& symbols) {
+  if (const auto suggested = d.keywords.find("did you mean");
+      suggested != d.keywords.end() && IsDeclared(symbols, suggested->second))
+    d.suggestion = suggested->second;
+  if (d.code == ErrorCode::kUndeclaredIdentifier && !d.suggestion.empty() && piece != nullptr) {
+    d.fixes.push_back({"Replace " + Quoted(std::string(*piece)) + " by " + Quoted(d.suggestion),
+                       d.row, d.pos, d.endPos, d.suggestion});
+  } else if (d.code == ErrorCode::kTerminatorExpected) {
+    const auto end = static_cast<int32_t>(CharacterCount(line)) + 1;
+    const bool blank = !line.empty() && (line.back() == ' ' || line.back() == '\t');
+    d.fixes.push_back({"Add the missing `!`", d.row, end, end, blank ? "!" : " !"});
+  }
+}
+
+}  // namespace
+
+void SortDiagnostics(std::vector<Diagnostic>& diagnostics) {
+  std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) {
+                     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+                   });
+}
+
+void CompleteStatementDiagnostics(std::vector<Diagnostic>& diagnostics, size_t from,
+                                  const std::vector<Lexeme>& lexemes, std::string_view line,
+                                  const SymbolTable& symbols) {
+  for (size_t i = from; i < diagnostics.size(); ++i) {
+    Diagnostic& d = diagnostics[i];
+    const auto lexeme =
+        std::lower_bound(lexemes.begin(), lexemes.end(), d.pos,
+                         [](const Lexeme& candidate, int32_t pos) { return candidate.pos < pos; });
+    std::string_view text;
+    const bool found = d.pos > 0 && lexeme != lexemes.end() && lexeme->pos == d.pos;
+    if (found) text = lexeme->text;
+    SetExtent(d, found ? &text : nullptr);
+    AddStatementFixes(d, found ? &text : nullptr, line, symbols);
+  }
+}
+
+void CompleteTableDiagnostics(std::vector<Diagnostic>& diagnostics, size_t from, size_t to,
+                              const std::vector<TableRow>& rows) {
+  for (size_t i = from; i < to; ++i) {
+    Diagnostic& d = diagnostics[i];
+    const auto row = std::lower_bound(
+        rows.begin(), rows.end(), d.row,
+        [](const TableRow& candidate, int32_t number) { return candidate.row < number; });
+    std::string_view text;
+    bool found = false;
+    if (d.pos > 0 && row != rows.end() && row->row == d.row) {
+      for (const Cell& cell : row->cells) {
+        if (cell.pos != d.pos) continue;
+        text = cell.text;
+        found = true;
+        break;
+      }
+    }
+    SetExtent(d, found ? &text : nullptr);
+  }
 }
 
 }  // namespace LanguageFrontend

@@ -11,6 +11,7 @@
 #include "Log.h"
 #include "Operator.h"
 #include "frontend/DeclarationChecks.h"
+#include "frontend/Diagnostic_p.h"
 #include "frontend/Statement.h"
 #include "frontend/StatementChecks.h"
 #include "frontend/Text.h"
@@ -231,6 +232,8 @@ struct Analysis::State {
     std::vector<Lexeme> lexemes;
     ReadStatement(text, row, operators, logger, lexemes,
                   [this](CSyntaxTreeNode* root) { checker.CheckTree(root); });
+    std::vector<Diagnostic> found = Take();
+    CompleteStatementDiagnostics(found, 0, lexemes, text, symbols);
     for (const Lexeme& lexeme : lexemes) {
       StatementToken token;
       token.kind = static_cast<StatementToken::Kind>(lexeme.kind);
@@ -241,7 +244,7 @@ struct Analysis::State {
       token.priority = lexeme.op != nullptr ? lexeme.op->GetPriority() : 0;
       tokens.push_back(std::move(token));
     }
-    statements[row] = Take();
+    statements[row] = std::move(found);
   }
 
   // Forgets the uses that the statement of `row` recorded.
@@ -265,18 +268,16 @@ namespace {
 
 // The report of the state: the diagnostics in `check`'s order, with their counts. The
 // warnings of unused declarations depend on every statement, so they are made anew.
-CheckReport Report(Analysis::State& state) {
+CheckReport Report(Analysis::State& state, const std::vector<TableRow>& tableRows) {
   CheckReport report;
   report.diagnostics = state.fixed;
   for (const auto& entry : state.statements)
     report.diagnostics.insert(report.diagnostics.end(), entry.second.begin(), entry.second.end());
   ReportUnusedUnlessHidden(state.symbols, report.diagnostics, state.logger);
-  const std::vector<Diagnostic> unused = state.Take();
+  std::vector<Diagnostic> unused = state.Take();
+  CompleteTableDiagnostics(unused, 0, unused.size(), tableRows);
   report.diagnostics.insert(report.diagnostics.end(), unused.begin(), unused.end());
-  std::stable_sort(report.diagnostics.begin(), report.diagnostics.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) {
-                     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
-                   });
+  SortDiagnostics(report.diagnostics);
   for (const Diagnostic& diagnostic : report.diagnostics) {
     report.errors += diagnostic.level == CompileLogLevel::Error;
     report.warnings += diagnostic.level == CompileLogLevel::Warning;
@@ -320,6 +321,7 @@ Analysis Analyse(const std::string& text) {
   RuleFile file = ReadRuleFile(text, state.logger);
   CheckDeclarations(file, state.symbols, state.logger);
   state.fixed = state.Take();
+  CompleteTableDiagnostics(state.fixed, 0, state.fixed.size(), file.tableRows);
   for (const StatementLine& line : file.statements) {
     analysis.statementRows.push_back(line.row);
     state.CheckStatement(line.row, line.text, analysis.tokens);
@@ -327,7 +329,7 @@ Analysis Analyse(const std::string& text) {
   analysis.tableRows = std::move(file.tableRows);
   analysis.headers = std::move(file.headers);
   analysis.commentRows = std::move(file.commentRows);
-  analysis.report = Report(state);
+  analysis.report = Report(state, analysis.tableRows);
   CollectNames(analysis);
   return analysis;
 }
@@ -343,7 +345,7 @@ bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
   std::vector<StatementToken> fresh;
   state->CheckStatement(row, text, fresh);
   ReplaceRow(tokens, row, fresh);
-  report = Report(*state);
+  report = Report(*state, tableRows);
   // The declarations stand where they stood; only this row's uses are new.
   std::vector<Occurrence> uses;
   auto add = [&](NameKind kind, const std::string& name, const std::string& variable,

@@ -11,8 +11,9 @@ set -euo pipefail
 # dpkg-dev, debhelper: dpkg-buildpackage builds the Debian packages from debian/ (the
 # package test). lintian: the package test checks those packages. clang, libclang-rt-14-dev:
 # the libFuzzer targets. valgrind: the leak runs. clang-format: the layout check. git: the
-# source checks list the tracked files. abigail-tools: the ABI check against
-# abi/liblanguage.abi. graphviz: the langtool_formats test draws langtool's DOT output.
+# source checks list the tracked files. abigail-tools: the ABI checks against
+# abi/liblanguage.abi and abi/liblanguage-frontend.abi. graphviz: the langtool_formats
+# test draws langtool's DOT output.
 # nodejs and npm (when no npm is on the path; a Node.js from elsewhere brings its own):
 # the SARIF validator of that test (below).
 packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev

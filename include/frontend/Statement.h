@@ -56,10 +56,8 @@ LANGUAGE_FRONTEND_EXPORT LanugageV4::CSyntaxTreeNode* Parse(const std::vector<Le
 // `lexemes` (cleared first; what was cut stays there even after a fault), parses it,
 // and hands the tree, when there is one, to `use` before it is deleted.
 template <typename Use>
-LANGUAGE_FRONTEND_EXPORT void ReadStatement(std::string_view line, int32_t row,
-                                            const LanugageV4::COperatorData& operators,
-                                            LanugageV4::CLanguageLogger& logger,
-                                            std::vector<Lexeme>& lexemes, Use&& use) {
+void ReadStatement(std::string_view line, int32_t row, const LanugageV4::COperatorData& operators,
+                   LanugageV4::CLanguageLogger& logger, std::vector<Lexeme>& lexemes, Use&& use) {
   lexemes.clear();
   int32_t endColumn = 0;
   if (!Lex(line, row, operators, logger, lexemes, &endColumn)) return;

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Checks what the library installs, two ways: `cmake --install` into a scratch prefix,
+# Checks what the project installs, two ways: `cmake --install` into a scratch prefix,
 # and the Debian packages that dpkg-buildpackage builds from a copy of the source tree
 # (debian/), checked with lintian and unpacked with dpkg -x below a scratch root.
-# Against each tree the consumer project (by its CMake package and by pkg-config) and the
-# guide's examples are configured, built and run, so a missing or misplaced install rule
-# fails here. Arguments: build dir, scratch dir, project version, library dir relative
-# to the prefix (CMAKE_INSTALL_LIBDIR), source dir.
+# Against each tree the consumer project (the base library and the front end, each by its
+# CMake target and by pkg-config) and the guide's examples are configured, built and run,
+# so a missing or misplaced install rule fails here. Arguments: build dir, scratch dir,
+# project version, library dir relative to the prefix (CMAKE_INSTALL_LIBDIR), source dir,
+# the front end's library version and SONAME version.
 set -euo pipefail
 build_dir=$1
 work=$2
 version=$3
 libdir=$4
 source_dir=$5
+frontend_version=$6
+frontend_soversion=$7
 here=$(cd "$(dirname "$0")" && pwd)
 soversion=${version%%.*}
 runtime=liblanguage$soversion
+# Debian names a library's package after its SONAME.
+frontend_runtime=liblanguage-frontend$frontend_soversion
 deb_version=$version-1
 
 fail() {
@@ -22,29 +27,43 @@ fail() {
   exit 1
 }
 
-# The programs must load the library of the tree under test, not one installed on the
-# machine: each is built with that tree's library directory as its run path.
+# The programs must load the libraries of the tree under test, not ones installed on the
+# machine: each is built with that tree's library directory as its run path. Arguments:
+# the program, that directory, and the SONAMEs it must find there.
 check_loads_from() {
-  local program=$1 lib=$2
-  [[ $(ldd "$program") == *"liblanguage.so.$soversion => $lib/"* ]] ||
-    fail "$program does not load liblanguage from $lib"
+  local program=$1 lib=$2 loaded library
+  shift 2
+  loaded=$(ldd "$program")
+  for library in "$@"; do
+    [[ $loaded == *"$library => $lib/"* ]] || fail "$program does not load $library from $lib"
+  done
 }
 
 # Builds and runs the consumer and the guide's examples against the installed tree
-# below prefix $1, whose library directory is $1/$2; scratch builds go to $3.
+# below prefix $1, whose library directory is $1/$2; scratch builds go to $3. The front
+# end finds the base library by its own run path, which a program's run path does not
+# reach: in an installed prefix, the front end's own folder. The packages' front end has
+# none, as in /usr the libraries are on the system's search path; below a scratch root
+# $4, the LD_LIBRARY_PATH of the front end's programs, stands in for it.
 build_against() {
-  local prefix=$1 lib=$1/$2 out=$3
+  local prefix=$1 lib=$1/$2 out=$3 search_path=$4
   local headers=$prefix/include/liblanguage
   test -f "$headers/BasicData.h" || fail "no headers in $headers"
   test -f "$headers/language_export.h" || fail "no export header in $headers"
+  test -f "$headers/frontend/Check.h" || fail "no front-end headers in $headers/frontend"
+  test -f "$headers/frontend/frontend_export.h" ||
+    fail "no front-end export header in $headers/frontend"
   # Nothing of the library's lands straight in the shared include directory, where its
   # header names would collide with other packages'.
   local stray
   stray=$(find "$prefix/include" -mindepth 1 -maxdepth 1 ! -name liblanguage)
   [ -z "$stray" ] || fail "installed outside $headers: $stray"
-  test -f "$lib/pkgconfig/liblanguage.pc" || fail "no pkg-config file in $lib/pkgconfig"
+  local name
+  for name in liblanguage liblanguage-frontend; do
+    test -f "$lib/pkgconfig/$name.pc" || fail "no pkg-config file $name.pc in $lib/pkgconfig"
+    test -L "$lib/$name.so" || fail "no link $name.so in $lib"
+  done
   test -f "$lib/cmake/liblanguage/liblanguageConfig.cmake" || fail "no CMake package in $lib"
-  test -L "$lib/liblanguage.so" || fail "no link liblanguage.so in $lib"
   # Only the tree under test: no system directory is searched for the package.
   export PKG_CONFIG_LIBDIR="$lib/pkgconfig"
   local package=-Dliblanguage_DIR="$lib/cmake/liblanguage" rpath=-DCMAKE_BUILD_RPATH="$lib"
@@ -52,8 +71,13 @@ build_against() {
   cmake -S "$here" -B "$out/consumer" "$package" "$rpath" >/dev/null
   cmake --build "$out/consumer" >/dev/null
   for program in consumer_cmake consumer_pkgconfig; do
-    check_loads_from "$out/consumer/$program" "$lib"
+    check_loads_from "$out/consumer/$program" "$lib" "liblanguage.so.$soversion"
     "$out/consumer/$program"
+  done
+  for program in frontend_consumer_cmake frontend_consumer_pkgconfig; do
+    LD_LIBRARY_PATH=$search_path check_loads_from "$out/consumer/$program" "$lib" \
+      "liblanguage.so.$soversion" "liblanguage-frontend.so.$frontend_soversion"
+    LD_LIBRARY_PATH=$search_path "$out/consumer/$program"
   done
 
   cmake -S "$source_dir/examples/guide" -B "$out/guide-cmake" "$package" "$rpath" >/dev/null
@@ -102,7 +126,7 @@ mkdir -p "$work"
 
 # 1. cmake --install into a prefix.
 cmake --install "$build_dir" --prefix "$work/prefix" >/dev/null
-build_against "$work/prefix" "$libdir" "$work/install"
+build_against "$work/prefix" "$libdir" "$work/install" ""
 
 # 2. The Debian packages, built as Debian builds them, from a copy of the source tree, so
 # nothing is written to the tree itself.
@@ -114,7 +138,7 @@ log=$debs_dir/dpkg-buildpackage.log
 if ! (cd "$debs_dir/liblanguage-$version" &&
       DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc) >"$log" 2>&1; then
   # A symbol that appeared or disappeared shows here as dpkg-gensymbols' diff against
-  # debian/liblanguage4.symbols.
+  # debian/liblanguage4.symbols or debian/liblanguage-frontend0.symbols.
   tail -n 80 "$log" >&2
   fail "dpkg-buildpackage failed; its log: $log"
 fi
@@ -122,10 +146,12 @@ echo "dpkg-buildpackage built the packages in $debs_dir"
 
 deb() { echo "$debs_dir/${1}_${deb_version}_$arch.deb"; }
 runtime_deb=$(deb "$runtime")
+frontend_deb=$(deb "$frontend_runtime")
 dev_deb=$(deb liblanguage-dev)
 tools_deb=$(deb liblanguage-tools)
-debs=("$runtime_deb" "$dev_deb" "$tools_deb")
-for package in "$runtime" liblanguage-dev liblanguage-tools "$runtime-dbgsym" liblanguage-tools-dbgsym; do
+debs=("$runtime_deb" "$frontend_deb" "$dev_deb" "$tools_deb")
+for package in "$runtime" "$frontend_runtime" liblanguage-dev liblanguage-tools \
+               "$runtime-dbgsym" "$frontend_runtime-dbgsym" liblanguage-tools-dbgsym; do
   file=$(deb "$package")
   test -f "$file" || fail "dpkg-buildpackage made no $(basename "$file")"
   [ "$(dpkg-deb -f "$file" Package)" = "$package" ] || fail "$(basename "$file") is misnamed"
@@ -143,45 +169,91 @@ $lintian_output"
 echo "lintian: no error and no warning on $(basename "$changes")"
 
 field() { dpkg-deb -f "$1" "$2"; }
+# Whether the comma-separated relation list $1 holds the relation $2 (an extended regular
+# expression) as one of its items.
+has_relation() { grep -Eq "(^|, )$2(,|$)" <<<"$1"; }
 # The crypto library comes in through dpkg-shlibdeps, with the C++ runtime.
 runtime_depends=$(field "$runtime_deb" Depends)
-grep -Eq '(^|, )libmbedcrypto[0-9]+ \(>= ' <<<"$runtime_depends" ||
+has_relation "$runtime_depends" 'libmbedcrypto[0-9]+ \(>= [^)]*\)' ||
   fail "runtime package does not depend on mbed TLS's crypto library: $runtime_depends"
-grep -Eq '(^|, )libstdc\+\+6 ' <<<"$runtime_depends" ||
+has_relation "$runtime_depends" 'libstdc\+\+6 \(>= [^)]*\)' ||
   fail "runtime package does not depend on libstdc++6"
-grep -Fqx "$runtime (= $deb_version)" <<<"$(field "$dev_deb" Depends)" ||
-  fail "dev package must depend on exactly its own runtime: $(field "$dev_deb" Depends)"
-# The tool's dependency on the library comes from the symbols file: the version that
-# brought the symbols it uses.
-grep -Eq "(^|, )$runtime \(>= $version\)(,|$)" <<<"$(field "$tools_deb" Depends)" ||
-  fail "tools package must depend on its runtime from $version on: $(field "$tools_deb" Depends)"
+# The front end's dependencies come from dpkg-shlibdeps too: the base library by its own
+# symbols file, from the version that brought the symbols the front end uses. The front
+# end calls no crypto function itself.
+frontend_depends=$(field "$frontend_deb" Depends)
+has_relation "$frontend_depends" "$runtime \(>= $version\)" ||
+  fail "front-end package must depend on $runtime from $version on: $frontend_depends"
+has_relation "$frontend_depends" 'libstdc\+\+6 \(>= [^)]*\)' ||
+  fail "front-end package does not depend on libstdc++6: $frontend_depends"
+if has_relation "$frontend_depends" 'libmbedcrypto[0-9]+ \(>= [^)]*\)'; then
+  fail "front-end package depends on the crypto library: $frontend_depends"
+fi
+dev_depends=$(field "$dev_deb" Depends)
+for package in "$runtime" "$frontend_runtime"; do
+  has_relation "$dev_depends" "$package \(= $deb_version\)" ||
+    fail "dev package must depend on exactly this version of $package: $dev_depends"
+done
+# The tool's dependencies on the libraries come from their symbols files: the version
+# that brought the symbols it uses.
+tools_depends=$(field "$tools_deb" Depends)
+for package in "$runtime" "$frontend_runtime"; do
+  has_relation "$tools_depends" "$package \(>= $version\)" ||
+    fail "tools package must depend on $package from $version on: $tools_depends"
+done
 
-# Programs built against the library depend on the runtime package by its SONAME, through
+# Programs built against a library depend on its runtime package by its SONAME, through
 # the symbols file (and the shlibs file for older tools); ldconfig runs by trigger.
-control=$work/runtime-control
-dpkg-deb -e "$runtime_deb" "$control"
-grep -Fqx "liblanguage $soversion $runtime (>= $version)" "$control/shlibs" ||
-  fail "shlibs: $(cat "$control/shlibs")"
-test -f "$control/symbols" || fail "runtime package has no symbols file"
-symbols=$(cat "$control/symbols")
-[[ $symbols == "liblanguage.so.$soversion $runtime #MINVER#"$'\n'* ]] ||
-  fail "symbols file does not start with the library's SONAME and package"
-grep -Fqx "activate-noawait ldconfig" "$control/triggers" ||
-  fail "runtime package does not trigger ldconfig: $(cat "$control/triggers")"
-if [ -f "$control/postinst" ] && grep -q ldconfig "$control/postinst"; then
-  fail "runtime package runs ldconfig from its postinst"
+# Arguments: the package file, the library's name and its SONAME version.
+check_runtime_control() {
+  local file=$1 name=$2 major=$3 package control symbols
+  package=$(field "$file" Package)
+  control=$work/control-$package
+  dpkg-deb -e "$file" "$control"
+  grep -Fqx "$name $major $package (>= $version)" "$control/shlibs" ||
+    fail "$package's shlibs: $(cat "$control/shlibs")"
+  test -f "$control/symbols" || fail "$package has no symbols file"
+  symbols=$(cat "$control/symbols")
+  [[ $symbols == "$name.so.$major $package #MINVER#"$'\n'* ]] ||
+    fail "$package's symbols file does not start with the library's SONAME and package"
+  grep -Fqx "activate-noawait ldconfig" "$control/triggers" ||
+    fail "$package does not trigger ldconfig: $(cat "$control/triggers")"
+  if [ -f "$control/postinst" ] && grep -q ldconfig "$control/postinst"; then
+    fail "$package runs ldconfig from its postinst"
+  fi
+}
+check_runtime_control "$runtime_deb" liblanguage "$soversion"
+check_runtime_control "$frontend_deb" liblanguage-frontend "$frontend_soversion"
+# The installed symbols files list the symbols by their mangled names. The front end's
+# are its own namespace's; the base library's stay in the base library's file, so that a
+# program that uses them depends on liblanguage4 for them.
+frontend_symbols=$(cat "$work/control-$frontend_runtime/symbols")
+grep -Eq '^ _ZN16LanguageFrontend10CheckRules' <<<"$frontend_symbols" ||
+  fail "the front end's symbols file does not list CheckRules"
+if grep -Eq '^ _Z(T[ISV])?N?K?10LanugageV4' <<<"$frontend_symbols"; then
+  fail "the front end's symbols file lists symbols of the base library"
 fi
 
-# The library lives in the runtime package only, under its SONAME; the link and
+# Each library lives in its runtime package only, under its SONAME; the links and
 # everything else for building in the dev package. Each package has its copyright file
 # and its changelog; the documentation and lintian directories are Debian's own.
 listing() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $6}' | sort; }
-runtime_files=$(listing "$runtime_deb" | { grep -Ev '^\./usr/share/(doc|lintian)/' || true; })
+library_files() { listing "$1" | { grep -Ev '^\./usr/share/(doc|lintian)/' || true; }; }
+runtime_files=$(library_files "$runtime_deb")
 expected_runtime=$(printf '%s\n' "./usr/lib/$multiarch/liblanguage.so.$soversion" \
                                  "./usr/lib/$multiarch/liblanguage.so.$version" | sort)
 [ "$runtime_files" = "$expected_runtime" ] || fail "runtime package holds: $runtime_files"
+frontend_files=$(library_files "$frontend_deb")
+expected_frontend=$(printf '%s\n' \
+  "./usr/lib/$multiarch/liblanguage-frontend.so.$frontend_soversion" \
+  "./usr/lib/$multiarch/liblanguage-frontend.so.$frontend_version" | sort)
+[ "$frontend_files" = "$expected_frontend" ] || fail "front-end package holds: $frontend_files"
 dev_files=$(listing "$dev_deb")
-if grep -q 'liblanguage\.so\.' <<<"$dev_files"; then fail "dev package holds a copy of the library"; fi
+if grep -Eq 'liblanguage(-frontend)?\.so\.' <<<"$dev_files"; then
+  fail "dev package holds a copy of a library"
+fi
+grep -Fqx "./usr/include/liblanguage/frontend/Check.h" <<<"$dev_files" ||
+  fail "dev package holds no front-end headers"
 for file in "${debs[@]}"; do
   package=$(field "$file" Package)
   files=$(listing "$file")
@@ -204,12 +276,18 @@ for file in "${debs[@]}"; do
   dpkg -x "$file" "$root"
 done
 lib=$root/usr/lib/$multiarch
-soname=$(readelf -d "$lib/liblanguage.so.$version" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+soname_of() { readelf -d "$1" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p'; }
+soname=$(soname_of "$lib/liblanguage.so.$version")
 [ "$soname" = "liblanguage.so.$soversion" ] || fail "SONAME is '$soname'"
+soname=$(soname_of "$lib/liblanguage-frontend.so.$frontend_version")
+[ "$soname" = "liblanguage-frontend.so.$frontend_soversion" ] ||
+  fail "the front end's SONAME is '$soname'"
 
-# The library and the tool are stripped; their debugging information is in the -dbgsym
+# The libraries and the tool are stripped; their debugging information is in the -dbgsym
 # packages, under the build IDs a debugger looks them up by.
-for pair in "$runtime:$lib/liblanguage.so.$version" "liblanguage-tools:$root/usr/bin/langtool"; do
+for pair in "$runtime:$lib/liblanguage.so.$version" \
+            "$frontend_runtime:$lib/liblanguage-frontend.so.$frontend_version" \
+            "liblanguage-tools:$root/usr/bin/langtool"; do
   package=${pair%%:*} binary=${pair#*:}
   sections=$(readelf -S -W "$binary")
   if grep -q '\.debug_info' <<<"$sections"; then fail "$binary is not stripped"; fi
@@ -220,9 +298,10 @@ for pair in "$runtime:$lib/liblanguage.so.$version" "liblanguage-tools:$root/usr
     fail "$package-dbgsym has no debugging information for $binary"
 done
 
-# The packaged tool runs with the packaged library.
-LD_LIBRARY_PATH=$lib check_loads_from "$root/usr/bin/langtool" "$lib"
+# The packaged tool runs with the packaged libraries.
+LD_LIBRARY_PATH=$lib check_loads_from "$root/usr/bin/langtool" "$lib" \
+  "liblanguage.so.$soversion" "liblanguage-frontend.so.$frontend_soversion"
 LD_LIBRARY_PATH=$lib "$root/usr/bin/langtool" version >/dev/null ||
   fail "the packaged langtool does not run"
 
-build_against "$root/usr" "lib/$multiarch" "$work/deb"
+build_against "$root/usr" "lib/$multiarch" "$work/deb" "$lib"

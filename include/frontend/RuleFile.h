@@ -44,6 +44,20 @@ struct LANGUAGE_FRONTEND_EXPORT SectionHeader {
   Section section = Section::None;
 };
 
+// One line of the file exactly as written, for a caller that rewrites the file (a
+// formatter): its text without its line break, and the break. Views into the text the
+// file was read from.
+struct SourceLine {
+  int32_t row = 0;
+  std::string_view text;
+  std::string_view lineEnd;  // "\n", "\r\n", or empty for a last line without a break
+};
+
+// What the reader keeps beyond what the checks need.
+struct ReadOptions {
+  bool keepLines = false;  // every line as written (RuleFile::lines), at 32 bytes a line
+};
+
 // What the reader hands on: the table rows in file order (the tables may come in any
 // order, and which name is declared first decides which one is the repeat) and the
 // statements; and, for the editor, the layout as the reader saw it.
@@ -52,6 +66,9 @@ struct LANGUAGE_FRONTEND_EXPORT RuleFile {
   std::vector<StatementLine> statements;
   std::vector<SectionHeader> headers;
   std::vector<int32_t> commentRows;
+  // With ReadOptions::keepLines, the text is these, byte for byte: RebuildText.
+  std::string_view byteOrderMark;
+  std::vector<SourceLine> lines;
 };
 
 // What a line is to the reader, judged from the line alone; the section it stands in
@@ -78,6 +95,11 @@ enum class LineKind {
 // repeated section, a missing or empty table) through `logger`. Rows of unknown and repeated
 // sections are dropped.
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT RuleFile ReadRuleFile(const std::string& text,
-                                                             LanugageV4::CLanguageLogger& logger);
+                                                             LanugageV4::CLanguageLogger& logger,
+                                                             const ReadOptions& options = {});
+
+// The text a file was read from with ReadOptions::keepLines, rebuilt from its lines: the
+// reader loses nothing. O(n) in the text's length.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT std::string RebuildText(const RuleFile& file);
 
 }  // namespace LanguageFrontend

@@ -21,7 +21,27 @@ Section SectionNamed(std::string_view header) {
   return Section::Unknown;
 }
 
+// The line as written, its break apart: "\r\n", "\n", or none at the end of the text.
+void KeepLine(RuleFile& file, int32_t row, std::string_view line, bool broken) {
+  std::string_view lineEnd;
+  if (broken) lineEnd = "\n";
+  if (broken && !line.empty() && line.back() == '\r') {
+    line.remove_suffix(1);
+    lineEnd = "\r\n";
+  }
+  file.lines.push_back({row, line, lineEnd});
+}
+
 }  // namespace
+
+std::string RebuildText(const RuleFile& file) {
+  std::string text(file.byteOrderMark);
+  for (const SourceLine& line : file.lines) {
+    text += line.text;
+    text += line.lineEnd;
+  }
+  return text;
+}
 
 std::vector<Cell> SplitCells(std::string_view line) {
   std::vector<Cell> cells;
@@ -62,7 +82,8 @@ LineKind ClassifyLine(std::string_view line) {
   return LineKind::Content;
 }
 
-RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
+RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger,
+                      const ReadOptions& options) {
   auto log = [&](int32_t code, CompileModule module, int32_t row,
                  const std::map<std::string, std::string>& keywords) {
     logger.Logout(CompileLogLevel::Error, module, code, row, 1, keywords);
@@ -78,12 +99,14 @@ RuleFile ReadRuleFile(const std::string& text, CLanguageLogger& logger) {
   int32_t row = 0;
   // A byte-order mark is not part of the first line: editors on some systems write one.
   size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (options.keepLines) file.byteOrderMark = std::string_view(text).substr(0, start);
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     ++row;
     const size_t length = end - start;
     std::string_view line = std::string_view(text).substr(start, length);
+    if (options.keepLines) KeepLine(file, row, line, end < text.size());
     start = end + 1;
     const LineKind kind = ClassifyLine(line);
     if (kind == LineKind::Comment) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "BasicData.h"
@@ -60,6 +61,13 @@ const char* const kTokenTypes[] = {"keyword", "variable", "enumMember", "functio
 constexpr int kDeclarationModifier = 1;
 constexpr int kReadonlyModifier = 2;
 const char* const kTokenModifiers[] = {"declaration", "readonly"};
+
+json SemanticTokensLegend() {
+  json legend = {{"tokenTypes", json::array()}, {"tokenModifiers", json::array()}};
+  for (const char* type : kTokenTypes) legend["tokenTypes"].push_back(type);
+  for (const char* modifier : kTokenModifiers) legend["tokenModifiers"].push_back(modifier);
+  return legend;
+}
 
 const char* const kSectionHeaders[] = {"[variables]", "[constants]", "[functions]", "[statements]"};
 
@@ -278,7 +286,58 @@ class Server {
   [[nodiscard]] int ExitStatus() const { return shutdown_ ? 0 : 1; }
 
  private:
-  using Handler = json (Server::*)(const json& params);
+  using RequestHandler = json (Server::*)(const json& params);
+  using NotificationHandler = void (Server::*)(const json& params);
+
+  // When in the life cycle a method is served.
+  enum class When {
+    Running,  // between initialize and shutdown
+    Always,   // the life cycle's own methods, which check the state themselves
+  };
+
+  // A method the server serves. Dispatch finds its row by name and kind, and `initialize`
+  // announces what the rows hold, so a method is served and announced by its row alone.
+  struct Method {
+    const char* name;
+    std::variant<RequestHandler, NotificationHandler> handler;  // and so its kind
+    const char* capability = nullptr;  // a JSON pointer into the capabilities; null: none
+    json announced = nullptr;          // the value announced there
+    When when = When::Running;
+  };
+
+  static const std::vector<Method>& Methods() {
+    static const std::vector<Method> kMethods = {
+        {"initialize", &Server::Initialize, nullptr, nullptr, When::Always},
+        {"shutdown", &Server::Shutdown},
+        {"exit", &Server::Exit, nullptr, nullptr, When::Always},
+        // Opening and closing are one capability, which both rows announce.
+        {"textDocument/didOpen", &Server::Open, "/textDocumentSync/openClose", true},
+        {"textDocument/didChange", &Server::Change, "/textDocumentSync/change", 2},  // incremental
+        {"textDocument/didSave", &Server::Save, "/textDocumentSync/save",
+         json::object({{"includeText", true}})},
+        {"textDocument/didClose", &Server::Close, "/textDocumentSync/openClose", true},
+        {"textDocument/hover", &Server::Hover, "/hoverProvider", true},
+        {"textDocument/definition", &Server::Definition, "/definitionProvider", true},
+        {"textDocument/references", &Server::References, "/referencesProvider", true},
+        {"textDocument/documentHighlight", &Server::Highlight, "/documentHighlightProvider", true},
+        {"textDocument/documentSymbol", &Server::Symbols, "/documentSymbolProvider", true},
+        {"textDocument/completion", &Server::Completion, "/completionProvider",
+         json::object({{"triggerCharacters", {"["}}})},
+        {"textDocument/rename", &Server::Rename, "/renameProvider", true},
+        {"textDocument/semanticTokens/full", &Server::SemanticTokens, "/semanticTokensProvider",
+         json::object({{"legend", SemanticTokensLegend()}, {"full", true}})},
+        {"textDocument/codeAction", &Server::CodeActions, "/codeActionProvider",
+         json::object({{"codeActionKinds", {"quickfix"}}})},
+    };
+    return kMethods;
+  }
+
+  static const Method* Find(const std::string& method, bool request) {
+    for (const Method& row : Methods())
+      if (row.name == method && std::holds_alternative<RequestHandler>(row.handler) == request)
+        return &row;
+    return nullptr;
+  }
 
   void Send(const json& message) {
     WriteFrame(out_, message.dump(-1, ' ', false, json::error_handler_t::replace));
@@ -288,33 +347,16 @@ class Server {
   }
 
   void Request(const json& id, const std::string& method, const json& params) {
-    if (method == "initialize") {
-      if (initialized_) return Fail(id, kInvalidRequest, "initialize was sent before");
-      if (!params.is_object()) return Fail(id, kInvalidParams, "initialize takes an object");
-      initialized_ = true;
-      return Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", Initialize()}});
+    const Method* row = Find(method, true);
+    // Outside the life cycle's own methods, an unknown method is refused for the state
+    // first, as a known one is.
+    if (row == nullptr || row->when == When::Running) {
+      if (!initialized_) return Fail(id, kServerNotInitialized, "initialize first");
+      if (shutdown_) return Fail(id, kInvalidRequest, "the server is shut down");
     }
-    if (!initialized_) return Fail(id, kServerNotInitialized, "initialize first");
-    if (shutdown_) return Fail(id, kInvalidRequest, "the server is shut down");
-    if (method == "shutdown") {
-      shutdown_ = true;
-      return Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", nullptr}});
-    }
-    static const std::map<std::string, Handler> kRequests = {
-        {"textDocument/hover", &Server::Hover},
-        {"textDocument/definition", &Server::Definition},
-        {"textDocument/references", &Server::References},
-        {"textDocument/documentHighlight", &Server::Highlight},
-        {"textDocument/documentSymbol", &Server::Symbols},
-        {"textDocument/completion", &Server::Completion},
-        {"textDocument/rename", &Server::Rename},
-        {"textDocument/semanticTokens/full", &Server::SemanticTokens},
-        {"textDocument/codeAction", &Server::CodeActions},
-    };
-    const auto handler = kRequests.find(method);
-    if (handler == kRequests.end()) return Fail(id, kMethodNotFound, "unknown method " + method);
+    if (row == nullptr) return Fail(id, kMethodNotFound, "unknown method " + method);
     try {
-      const json result = (this->*handler->second)(params);
+      const json result = (this->*std::get<RequestHandler>(row->handler))(params);
       Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
     } catch (const RpcError& error) {
       Fail(id, error.code, error.message);
@@ -326,42 +368,38 @@ class Server {
   }
 
   void Notification(const std::string& method, const json& params) {
-    if (method == "exit") {
-      exited_ = true;
-      return;
-    }
-    if (!initialized_ || shutdown_) return;
+    // Others ($/cancelRequest, initialized, ...) need nothing from this server.
+    const Method* row = Find(method, false);
+    if (row == nullptr) return;
+    if (row->when == When::Running && (!initialized_ || shutdown_)) return;
     try {
-      if (method == "textDocument/didOpen") return Open(params);
-      if (method == "textDocument/didChange") return Change(params);
-      if (method == "textDocument/didSave") return Save(params);
-      if (method == "textDocument/didClose") return Close(params);
+      (this->*std::get<NotificationHandler>(row->handler))(params);
     } catch (const RpcError&) {
       // A notification has no answer: one with wrong parameters is dropped.
     } catch (const json::exception&) {
     }
-    // Other notifications ($/cancelRequest, initialized, ...) need nothing from this server.
   }
 
-  json Initialize() const {
-    json legend = {{"tokenTypes", json::array()}, {"tokenModifiers", json::array()}};
-    for (const char* type : kTokenTypes) legend["tokenTypes"].push_back(type);
-    for (const char* modifier : kTokenModifiers) legend["tokenModifiers"].push_back(modifier);
-    return {{"capabilities",
-             {{"positionEncoding", "utf-16"},
-              {"textDocumentSync",
-               {{"openClose", true}, {"change", 2}, {"save", {{"includeText", true}}}}},
-              {"hoverProvider", true},
-              {"definitionProvider", true},
-              {"referencesProvider", true},
-              {"documentHighlightProvider", true},
-              {"documentSymbolProvider", true},
-              {"completionProvider", {{"triggerCharacters", {"["}}}},
-              {"renameProvider", true},
-              {"semanticTokensProvider", {{"legend", legend}, {"full", true}}},
-              {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}}}},
+  // ---- life cycle ----
+
+  json Initialize(const json& params) {
+    if (initialized_) throw RpcError{kInvalidRequest, "initialize was sent before"};
+    if (!params.is_object()) throw RpcError{kInvalidParams, "initialize takes an object"};
+    initialized_ = true;
+    json capabilities = {{"positionEncoding", "utf-16"}};
+    for (const Method& row : Methods())
+      if (row.capability != nullptr)
+        capabilities[json::json_pointer(row.capability)] = row.announced;
+    return {{"capabilities", capabilities},
             {"serverInfo", {{"name", "langtool"}, {"version", "1.0"}}}};
   }
+
+  json Shutdown(const json& /*params*/) {
+    shutdown_ = true;
+    return nullptr;
+  }
+
+  void Exit(const json& /*params*/) { exited_ = true; }
 
   // ---- documents ----
 

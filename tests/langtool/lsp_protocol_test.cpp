@@ -3,6 +3,7 @@
 // against `check` of the same text, with positions in UTF-16 units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -83,6 +84,19 @@ TEST(LspProtocol, AnswersEveryFrameAsTheProtocolSays) {
        kInitialize + Frame(Request(3, "workspace/nothing")) + Frame(Notification("$/nothing")) +
            kShutdownExit,
        "1:ok 3:-32601 99:ok", 0},
+      {"a notification's method sent as a request is unknown",
+       kInitialize + Frame(Request(3, "exit")) + Frame(Request(4, "textDocument/didClose")) +
+           kShutdownExit,
+       "1:ok 3:-32601 4:-32601 99:ok", 0},
+      {"a request's method sent as a notification is not served",
+       kInitialize + Frame(Notification("shutdown")) + Frame(Notification("initialize")) +
+           Frame(Request(3, "workspace/nothing")) + kShutdownExit,
+       "1:ok 3:-32601 99:ok", 0},
+      {"an unknown request before initialize and after shutdown",
+       Frame(Request(2, "workspace/nothing")) + kInitialize + Frame(Request(3, "shutdown")) +
+           Frame(Request(4, "workspace/nothing")) + Frame(Notification("exit")),
+       "2:-32002 1:ok 3:ok 4:-32600", 0},
+      {"exit before initialize", Frame(Notification("exit")) + kInitialize, "", 1},
       {"wrong params",
        kInitialize +
            Frame(Request(3, "textDocument/hover", {{"textDocument", {{"uri", "file:///a"}}}})) +
@@ -164,6 +178,94 @@ TEST(LspProtocol, AnnouncesTheCapabilitiesItServes) {
                       "semanticTokensProvider", "textDocumentSync"}));
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);  // incremental
   EXPECT_EQ(capabilities["positionEncoding"], "utf-16");
+}
+
+// Each capability the server may announce, with the method that the protocol ties to it
+// and parameters that it serves on kServed. A request is served when it is answered with
+// a result, a notification when it publishes the document's diagnostics again.
+struct Served {
+  const char* capability;  // a JSON pointer into the capabilities
+  const char* method;      // null: a fact of the server, no method of its own
+  bool notification;
+  json params;
+};
+
+const char kServed[] = "[variables]\nspeed\tv_speed\tint32\t\n[statements]\nspeed = 1 !\n";
+
+std::vector<Served> ServedCapabilities() {
+  const json document = {{"uri", "file:///served.rules"}};
+  const json whole = {{"textDocument", document}};
+  const json at = {{"textDocument", document}, {"position", {{"line", 3}, {"character", 0}}}};
+  json renamed = at;
+  renamed["newName"] = "velocity";
+  json opened = whole;
+  opened["textDocument"]["version"] = 2;
+  opened["textDocument"]["text"] = kServed;
+  json changed = {{"textDocument", opened["textDocument"]},
+                  {"contentChanges", {{{"text", "[statements]\n"}}}}};
+  changed["textDocument"].erase("text");
+  json lines = whole;
+  lines["range"] = {{"start", {{"line", 0}, {"character", 0}}},
+                    {"end", {{"line", 4}, {"character", 0}}}};
+  lines["context"] = {{"diagnostics", json::array()}};
+  return {
+      {"/positionEncoding", nullptr, false, nullptr},
+      {"/textDocumentSync/openClose", "textDocument/didOpen", true, opened},
+      {"/textDocumentSync/openClose", "textDocument/didClose", true, whole},
+      {"/textDocumentSync/change", "textDocument/didChange", true, changed},
+      {"/textDocumentSync/save", "textDocument/didSave", true, whole},
+      {"/hoverProvider", "textDocument/hover", false, at},
+      {"/definitionProvider", "textDocument/definition", false, at},
+      {"/referencesProvider", "textDocument/references", false, at},
+      {"/documentHighlightProvider", "textDocument/documentHighlight", false, at},
+      {"/documentSymbolProvider", "textDocument/documentSymbol", false, whole},
+      {"/completionProvider", "textDocument/completion", false, at},
+      {"/renameProvider", "textDocument/rename", false, renamed},
+      {"/semanticTokensProvider", "textDocument/semanticTokens/full", false, whole},
+      {"/codeActionProvider", "textDocument/codeAction", false, lines},
+  };
+}
+
+// The capabilities as JSON pointers: a member that the table above covers as a whole is
+// one, any other object is taken member by member.
+std::vector<std::string> AnnouncedPointers(const json& value, const std::string& at,
+                                           const std::vector<Served>& served) {
+  const bool covered = std::any_of(served.begin(), served.end(),
+                                   [&](const Served& row) { return at == row.capability; });
+  if (!at.empty() && (covered || !value.is_object())) return {at};
+  std::vector<std::string> out;
+  for (const auto& item : value.items())
+    for (const std::string& pointer :
+         AnnouncedPointers(item.value(), at + "/" + item.key(), served))
+      out.push_back(pointer);
+  return out;
+}
+
+TEST(LspProtocol, ServesEveryCapabilityItAnnounces) {
+  const std::vector<json> frames = Frames(RunTool({"lsp"}, kInitialize + kShutdownExit).out);
+  ASSERT_EQ(frames.size(), 2u);
+  const std::vector<Served> served = ServedCapabilities();
+  const json document = {{"uri", "file:///served.rules"}, {"version", 1}, {"text", kServed}};
+  const std::string opened =
+      Frame(Notification("textDocument/didOpen", {{"textDocument", document}}));
+  for (const std::string& pointer :
+       AnnouncedPointers(frames[0]["result"]["capabilities"], "", served)) {
+    SCOPED_TRACE(pointer);
+    bool known = false;
+    for (const Served& row : served) {
+      if (pointer != row.capability) continue;
+      known = true;
+      if (row.method == nullptr) continue;
+      SCOPED_TRACE(row.method);
+      const std::string asked = row.notification ? Frame(Notification(row.method, row.params))
+                                                 : Frame(Request(2, row.method, row.params));
+      EXPECT_EQ(Summary(Frames(RunTool({"lsp"}, kInitialize + opened + asked + kShutdownExit).out)),
+                row.notification ? "1:ok textDocument/publishDiagnostics "
+                                   "textDocument/publishDiagnostics 99:ok"
+                                 : "1:ok textDocument/publishDiagnostics 2:ok 99:ok");
+    }
+    EXPECT_TRUE(known) << "announced, but no method here serves it";
+  }
 }
 
 // ---- diagnostics ----

@@ -1,0 +1,150 @@
+// The language server's open documents: their opening, changes, saving and closing,
+// each followed by the publication of the document's diagnostics.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "LogInfo.h"
+#include "LspServer_p.h"
+#include "frontend/Diagnostic.h"
+#include "frontend/Document.h"
+#include "frontend/Text.h"
+
+namespace langtool::lsp {
+
+namespace {
+
+int Severity(LanugageV4::CompileLogLevel level) {
+  switch (level) {
+    case LanugageV4::CompileLogLevel::Error:
+      return 1;
+    case LanugageV4::CompileLogLevel::Warning:
+      return 2;
+    case LanugageV4::CompileLogLevel::Info:
+      return 3;
+    default:
+      return 4;
+  }
+}
+
+}  // namespace
+
+json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
+  // The front end gives a place, not an extent: the range covers the character there.
+  const int32_t length = diagnostic.pos <= static_cast<int32_t>(CharacterCount(
+                                               text.Line(static_cast<size_t>(diagnostic.row - 1))))
+                             ? 1
+                             : 0;
+  return {{"range", RangeJson(text, diagnostic.row, diagnostic.pos, length)},
+          {"severity", Severity(diagnostic.level)},
+          {"code", diagnostic.code},
+          {"source", "langtool"},
+          {"message", DiagnosticText(diagnostic)}};
+}
+
+void Server::Publish(const std::string& uri) {
+  json diagnostics = json::array();
+  json params = {{"uri", uri}};
+  if (auto it = documents_.find(uri); it != documents_.end()) {
+    for (const Diagnostic& diagnostic : it->second.analysis.report.diagnostics)
+      diagnostics.push_back(DiagnosticJson(it->second.text, diagnostic));
+    params["version"] = it->second.version;
+  }
+  params["diagnostics"] = diagnostics;
+  Send({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}});
+}
+
+void Server::Reanalyse(const std::string& uri) {
+  OpenDocument& document = documents_.at(uri);
+  document.analysis = Analyse(document.text.Text());
+  Publish(uri);
+}
+
+void Server::Open(const json& params) {
+  const json& item = Member(params, "textDocument");
+  const std::string uri = TextMember(item, "uri");
+  OpenDocument document;
+  document.text = DocumentText(TextMember(item, "text"));
+  document.version = IntegerMember(item, "version");
+  documents_[uri] = std::move(document);
+  Reanalyse(uri);
+}
+
+void Server::Change(const json& params) {
+  const std::string uri = UriOf(params);
+  const auto it = documents_.find(uri);
+  if (it == documents_.end()) return;  // never opened: nothing to change
+  const json& changes = Member(params, "contentChanges");
+  if (!changes.is_array()) throw RpcError{kInvalidParams, "contentChanges is not an array"};
+  // All read before any is applied, so a malformed one leaves the document as it was.
+  struct Edit {
+    bool whole;
+    EditorPosition start, end;
+    std::string text;
+  };
+  std::vector<Edit> edits;
+  for (const json& change : changes) {
+    Edit edit{!change.contains("range"), {}, {}, TextMember(change, "text")};
+    if (!edit.whole) {
+      const json& range = Member(change, "range");
+      edit.start = PositionMember(range, "start");
+      edit.end = PositionMember(range, "end");
+    }
+    edits.push_back(std::move(edit));
+  }
+  OpenDocument& document = it->second;
+  bool whole = false;
+  for (const Edit& edit : edits) {
+    if (edit.whole) {
+      document.text = DocumentText(edit.text);
+      whole = true;
+      continue;
+    }
+    document.text.Replace(edit.start, edit.end, edit.text);
+    // An edit inside one line re-checks that line alone when it is and stays a
+    // statement; any other edit has the whole text checked again.
+    const bool oneLine = edit.start.line == edit.end.line &&
+                         edit.text.find_first_of("\r\n") == std::string::npos &&
+                         static_cast<size_t>(edit.start.line) < document.text.LineCount();
+    whole = whole || !oneLine ||
+            !document.analysis.UpdateStatement(
+                static_cast<int32_t>(edit.start.line + 1),
+                document.text.LineAsRead(static_cast<size_t>(edit.start.line)));
+  }
+  const json& item = Member(params, "textDocument");
+  if (item.contains("version") && item["version"].is_number_integer())
+    document.version = item["version"].get<int64_t>();
+  if (whole) document.analysis = Analyse(document.text.Text());
+  Publish(uri);
+}
+
+void Server::Save(const json& params) {
+  const std::string uri = UriOf(params);
+  const auto it = documents_.find(uri);
+  if (it == documents_.end()) return;
+  if (params.contains("text") && params["text"].is_string())
+    it->second.text = DocumentText(params["text"].get<std::string>());
+  Reanalyse(uri);
+}
+
+void Server::Close(const json& params) {
+  const std::string uri = UriOf(params);
+  if (documents_.erase(uri) == 0) return;
+  Publish(uri);  // no document left: its diagnostics are cleared
+}
+
+OpenDocument& Server::Document(const json& params) {
+  const auto it = documents_.find(UriOf(params));
+  if (it == documents_.end()) throw RpcError{kRequestFailed, "the document is not open"};
+  return it->second;
+}
+
+std::pair<OpenDocument*, SourcePlace> Server::At(const json& params) {
+  const EditorPosition position = PositionMember(params, "position");  // params first
+  OpenDocument& document = Document(params);
+  return {&document, document.text.PlaceOf(position)};
+}
+
+}  // namespace langtool::lsp

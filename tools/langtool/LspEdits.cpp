@@ -1,0 +1,169 @@
+// The language server's edits: completion of section headers and names, renaming of a
+// name everywhere it occurs, and the quick fixes of diagnostics whose fix is certain.
+#include <algorithm>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ErrorCodes.h"
+#include "LspServer_p.h"
+#include "frontend/Check.h"
+#include "frontend/Document.h"
+#include "frontend/Text.h"
+
+namespace langtool::lsp {
+
+namespace {
+
+const char* const kSectionHeaders[] = {"[variables]", "[constants]", "[functions]", "[statements]"};
+
+// The variable that the text before the cursor compares or assigns: `alarm = o|` and
+// `alarm == |` name alarm.
+std::string ComparedVariable(const Analysis& analysis, SourcePlace place) {
+  std::vector<const StatementToken*> before;
+  for (const StatementToken& token : analysis.tokens)
+    if (token.row == place.row && token.pos < place.pos) before.push_back(&token);
+  if (!before.empty() && before.back()->kind == StatementToken::Kind::Name &&
+      before.back()->pos + before.back()->length >= place.pos)
+    before.pop_back();  // the name being typed
+  static const std::set<std::string> kComparisons = {"=", "==", "!=", "<", ">", "<=", ">="};
+  if (before.size() < 2 || kComparisons.count(before.back()->text) == 0) return "";
+  const StatementToken* variable = before[before.size() - 2];
+  return variable->kind == StatementToken::Kind::Name ? variable->text : "";
+}
+
+bool IsDeclared(const Analysis& analysis, const std::string& name) {
+  return std::any_of(analysis.declarations.begin(), analysis.declarations.end(),
+                     [&](const Declaration& declaration) { return declaration.name == name; });
+}
+
+}  // namespace
+
+json Server::Completion(const json& params) {
+  auto [document, place] = At(params);
+  const Analysis& analysis = document->analysis;
+  const std::string line = document->text.Line(static_cast<size_t>(place.row - 1));
+  const std::string before = line.substr(0, OffsetAfterCharacters(line, place.pos - 1));
+  json items = json::array();
+  const std::string typed = Trimmed(before);
+  if (typed.empty() || (typed.front() == '[' && typed.find(']') == std::string::npos &&
+                        typed.find(' ') == std::string::npos)) {
+    const int32_t from = place.pos - static_cast<int32_t>(CharacterCount(typed));
+    for (const char* header : kSectionHeaders)
+      items.push_back({{"label", header},
+                       {"kind", 14},
+                       {"textEdit",
+                        {{"range",
+                          {{"start", PositionJson(document->text.PositionOf(place.row, from))},
+                           {"end", PositionJson(document->text.PositionOf(place.row, place.pos))}}},
+                         {"newText", header}}}});
+    if (!typed.empty()) return items;
+  }
+  if (analysis.SectionOf(place.row) != Section::Statements) return items;
+  const std::string compared = ComparedVariable(analysis, place);
+  std::set<std::string> functions;
+  for (const Declaration& declaration : analysis.declarations) {
+    switch (declaration.kind) {
+      case NameKind::Variable:
+        items.push_back({{"label", declaration.name},
+                         {"kind", 6},
+                         {"detail", declaration.type},
+                         {"sortText", "1" + declaration.name}});
+        break;
+      case NameKind::Constant:
+        items.push_back({{"label", declaration.name},
+                         {"kind", 21},
+                         {"detail", declaration.type + " = " + declaration.description},
+                         {"sortText", "1" + declaration.name}});
+        break;
+      case NameKind::Function: {
+        std::string detail;
+        for (const Declaration& overload : analysis.declarations)
+          if (overload.kind == NameKind::Function && overload.name == declaration.name)
+            detail += (detail.empty() ? "" : "; ") + Signature(overload);
+        if (functions.insert(declaration.name).second)
+          items.push_back({{"label", declaration.name},
+                           {"kind", 3},
+                           {"detail", detail},
+                           {"sortText", "1" + declaration.name}});
+        break;
+      }
+      case NameKind::Alias:
+        if (declaration.variable == compared)
+          items.push_back({{"label", declaration.name},
+                           {"kind", 20},
+                           {"detail", declaration.variable + " = " + declaration.value},
+                           {"sortText", "0" + declaration.name}});
+        break;
+    }
+  }
+  return items;
+}
+
+json Server::Rename(const json& params) {
+  auto [document, place] = At(params);
+  const std::string newName = TextMember(params, "newName");
+  const Occurrence* at = document->analysis.OccurrenceAt(place.row, place.pos);
+  if (at == nullptr) throw RpcError{kRequestFailed, "no declared name here"};
+  if (at->kind == NameKind::Alias)
+    throw RpcError{kRequestFailed, "an alias is renamed in its value description"};
+  if (const std::string fault = FindNameFault(newName); !fault.empty())
+    throw RpcError{kRequestFailed, Code(newName) + " breaks the naming rule: " + fault};
+  for (const Occurrence& occurrence : document->analysis.occurrences)
+    if (occurrence.declaration && occurrence.name == newName && newName != at->name &&
+        (occurrence.kind == NameKind::Function) == (at->kind == NameKind::Function) &&
+        occurrence.kind != NameKind::Alias)
+      throw RpcError{kRequestFailed, Code(newName) + " is declared already"};
+  json edits = json::array();
+  for (const Occurrence* occurrence : Related(*document, place))
+    edits.push_back(
+        {{"range", RangeJson(document->text, occurrence->row, occurrence->pos, occurrence->length)},
+         {"newText", newName}});
+  return {{"changes", {{UriOf(params), edits}}}};
+}
+
+json Server::CodeActions(const json& params) {
+  OpenDocument& document = Document(params);
+  const json& range = Member(params, "range");
+  const int64_t first = PositionMember(range, "start").line + 1;
+  const int64_t last = PositionMember(range, "end").line + 1;
+  const std::string uri = UriOf(params);
+  json actions = json::array();
+  for (const Diagnostic& diagnostic : document.analysis.report.diagnostics) {
+    if (diagnostic.row < first || diagnostic.row > last) continue;
+    json edit;
+    std::string title;
+    if (diagnostic.code == LanugageV4::ErrorCode::kUndeclaredIdentifier) {
+      // The fix is the name the message suggests, so that it and `check` never differ.
+      // The message cuts long names: the token gives the whole name's extent, and a cut
+      // suggestion names no declaration, so none is offered.
+      const auto suggested = diagnostic.keywords.find("did you mean");
+      const StatementToken* token = document.analysis.TokenAt(diagnostic.row, diagnostic.pos);
+      if (suggested == diagnostic.keywords.end() || token == nullptr ||
+          token->pos != diagnostic.pos || !IsDeclared(document.analysis, suggested->second))
+        continue;
+      title = "Replace " + Code(token->text) + " by " + Code(suggested->second);
+      edit = {{"range", RangeJson(document.text, token->row, token->pos, token->length)},
+              {"newText", suggested->second}};
+    } else if (diagnostic.code == LanugageV4::ErrorCode::kTerminatorExpected) {
+      const std::string line = document.text.Line(static_cast<size_t>(diagnostic.row - 1));
+      const auto end = static_cast<int32_t>(CharacterCount(line)) + 1;
+      const bool blank = !line.empty() && (line.back() == ' ' || line.back() == '\t');
+      title = "Add the missing `!`";
+      edit = {{"range", RangeJson(document.text, diagnostic.row, end, 0)},
+              {"newText", blank ? "!" : " !"}};
+    } else {
+      continue;
+    }
+    actions.push_back({{"title", title},
+                       {"kind", "quickfix"},
+                       {"isPreferred", true},
+                       {"diagnostics", {DiagnosticJson(document.text, diagnostic)}},
+                       {"edit", {{"changes", {{uri, {edit}}}}}}});
+  }
+  return actions;
+}
+
+}  // namespace langtool::lsp

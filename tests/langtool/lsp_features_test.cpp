@@ -275,6 +275,28 @@ TEST(LspFeatures, SemanticTokensClassifyEveryPart) {
                                       "3:6+1 number", "3:8+1 punctuation"}));
 }
 
+// A published diagnostic covers the lexeme or cell it is about (the front end's extent);
+// one that points at a place, such as the end of a statement missing its `!`, covers the
+// character there, or nothing past the end of the line.
+TEST(LspFeatures, DiagnosticsCoverTheTextTheyAreAbout) {
+  std::string input =
+      langtool_test::kInitialize +
+      Frame(Notification("textDocument/didOpen",
+                         {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", kRules}}}}));
+  std::string ranges;
+  for (const json& frame :
+       Frames(langtool_test::RunTool({"lsp"}, input + langtool_test::kShutdownExit).out)) {
+    if (frame.value("method", "") != "textDocument/publishDiagnostics") continue;
+    ranges.clear();
+    for (const json& d : frame["params"]["diagnostics"])
+      ranges += d["code"].dump() + " @" + Where(d["range"]) + "\n";
+  }
+  EXPECT_EQ(ranges,
+            "4100 @12:8-12:13\n"    // `alarn`
+            "3800 @13:9-13:9\n"     // after `speed = 1`
+            "4000 @14:8-14:11\n");  // `max`, which has no overload of one parameter
+}
+
 TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
   const std::vector<json> answers = Ask({
       {"textDocument/codeAction",

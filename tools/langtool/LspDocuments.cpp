@@ -32,11 +32,14 @@ int Severity(LanugageV4::CompileLogLevel level) {
 }  // namespace
 
 json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
-  // The front end gives a place, not an extent: the range covers the character there.
-  const int32_t length = diagnostic.pos <= static_cast<int32_t>(CharacterCount(
-                                               text.Line(static_cast<size_t>(diagnostic.row - 1))))
-                             ? 1
-                             : 0;
+  // The range covers the lexeme or cell the fault is about; a fault that points at a
+  // place covers the character there.
+  int32_t length = diagnostic.endPos - diagnostic.pos;
+  if (length <= 0)
+    length = diagnostic.pos <= static_cast<int32_t>(CharacterCount(
+                                   text.Line(static_cast<size_t>(diagnostic.row - 1))))
+                 ? 1
+                 : 0;
   return {{"range", RangeJson(text, diagnostic.row, diagnostic.pos, length)},
           {"severity", Severity(diagnostic.level)},
           {"code", diagnostic.code},

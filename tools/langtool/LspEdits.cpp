@@ -34,11 +34,6 @@ std::string ComparedVariable(const Analysis& analysis, SourcePlace place) {
   return variable->kind == StatementToken::Kind::Name ? variable->text : "";
 }
 
-bool IsDeclared(const Analysis& analysis, const std::string& name) {
-  return std::any_of(analysis.declarations.begin(), analysis.declarations.end(),
-                     [&](const Declaration& declaration) { return declaration.name == name; });
-}
-
 }  // namespace
 
 json Server::Completion(const json& params) {
@@ -133,35 +128,17 @@ json Server::CodeActions(const json& params) {
   json actions = json::array();
   for (const Diagnostic& diagnostic : document.analysis.report.diagnostics) {
     if (diagnostic.row < first || diagnostic.row > last) continue;
-    json edit;
-    std::string title;
-    if (diagnostic.code == LanugageV4::ErrorCode::kUndeclaredIdentifier) {
-      // The fix is the name the message suggests, so that it and `check` never differ.
-      // The message cuts long names: the token gives the whole name's extent, and a cut
-      // suggestion names no declaration, so none is offered.
-      const auto suggested = diagnostic.keywords.find("did you mean");
-      const StatementToken* token = document.analysis.TokenAt(diagnostic.row, diagnostic.pos);
-      if (suggested == diagnostic.keywords.end() || token == nullptr ||
-          token->pos != diagnostic.pos || !IsDeclared(document.analysis, suggested->second))
-        continue;
-      title = "Replace " + Code(token->text) + " by " + Code(suggested->second);
-      edit = {{"range", RangeJson(document.text, token->row, token->pos, token->length)},
-              {"newText", suggested->second}};
-    } else if (diagnostic.code == LanugageV4::ErrorCode::kTerminatorExpected) {
-      const std::string line = document.text.Line(static_cast<size_t>(diagnostic.row - 1));
-      const auto end = static_cast<int32_t>(CharacterCount(line)) + 1;
-      const bool blank = !line.empty() && (line.back() == ' ' || line.back() == '\t');
-      title = "Add the missing `!`";
-      edit = {{"range", RangeJson(document.text, diagnostic.row, end, 0)},
-              {"newText", blank ? "!" : " !"}};
-    } else {
-      continue;
+    // The fixes are the front end's own, the ones every tool reads; none is made here.
+    for (const Fix& fix : diagnostic.fixes) {
+      const json edit = {
+          {"range", RangeJson(document.text, fix.row, fix.pos, fix.endPos - fix.pos)},
+          {"newText", fix.replacement}};
+      actions.push_back({{"title", fix.title},
+                         {"kind", "quickfix"},
+                         {"isPreferred", true},
+                         {"diagnostics", {DiagnosticJson(document.text, diagnostic)}},
+                         {"edit", {{"changes", {{uri, {edit}}}}}}});
     }
-    actions.push_back({{"title", title},
-                       {"kind", "quickfix"},
-                       {"isPreferred", true},
-                       {"diagnostics", {DiagnosticJson(document.text, diagnostic)}},
-                       {"edit", {{"changes", {{uri, {edit}}}}}}});
   }
   return actions;
 }

@@ -16,7 +16,8 @@ namespace LanguageFrontend {
 enum class Section { None, Variables, Constants, Functions, Statements, Unknown };
 
 // A cell of a table row: its text without surrounding blanks and the column where that
-// text starts.
+// text starts. Throughout the front end, rows count from 1 and columns in characters
+// from 1 (a tab is one character); the editor's positions are EditorPosition's.
 struct LANGUAGE_FRONTEND_EXPORT Cell {
   std::string text;
   int32_t pos = 0;

@@ -25,6 +25,7 @@ namespace {
 
 using LanguageFrontend::Analyse;
 using LanguageFrontend::Analysis;
+using LanguageFrontend::ApplyEdit;
 using LanguageFrontend::DocumentText;
 using LanguageFrontend::EditorPosition;
 
@@ -89,13 +90,10 @@ void Apply(DocumentText& text, Analysis& analysis, const std::vector<Change>& ch
       whole = true;
       continue;
     }
-    text.Replace(change.start, change.end, change.text);
-    const bool oneLine = change.start.line == change.end.line &&
-                         change.text.find_first_of("\r\n") == std::string::npos &&
-                         static_cast<size_t>(change.start.line) < text.LineCount();
-    whole = whole || !oneLine ||
-            !analysis.UpdateStatement(static_cast<int32_t>(change.start.line + 1),
-                                      text.LineAsRead(static_cast<size_t>(change.start.line)));
+    if (whole)
+      text.Replace(change.start, change.end, change.text);
+    else
+      whole = !ApplyEdit(text, analysis, change.start, change.end, change.text);
   }
   if (whole) analysis = Analyse(text.Text());
 }

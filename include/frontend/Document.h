@@ -23,15 +23,21 @@ struct LANGUAGE_FRONTEND_EXPORT EditorPosition {
   int64_t character = 0;
 };
 
+// An editor's text, with the two ways of counting its lines: the rule-file reader's rows
+// end at '\n' alone (a lone '\r' is a character of its row), while the editor's lines end
+// at "\r\n", '\n' or a lone '\r', as the protocol says. Every conversion goes through the
+// byte offset, so the two never mix.
 class LANGUAGE_FRONTEND_EXPORT DocumentText {
  public:
   explicit DocumentText(std::string text = "");
 
   [[nodiscard]] const std::string& Text() const { return text_; }
-  [[nodiscard]] size_t LineCount() const { return lineStarts_.size(); }
-  // Line `index` (from 0) without its line break; empty past the last line.
+  // The number of the reader's rows.
+  [[nodiscard]] size_t LineCount() const { return rowStarts_.size(); }
+  // Row `index + 1` of the reader (`index` from 0) without its line break; empty past the
+  // last row.
   [[nodiscard]] std::string Line(size_t index) const;
-  // Line `index` as the rule-file reader takes it: without its '\n', with the '\r' of a
+  // The same row as the rule-file reader takes it: without its '\n', with the '\r' of a
   // CRLF break (which counts towards the length limit).
   [[nodiscard]] std::string LineAsRead(size_t index) const;
 
@@ -39,7 +45,7 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   // a column past the end of its line (or inside a surrogate pair) the next boundary.
   [[nodiscard]] size_t OffsetOf(EditorPosition position) const;
   // The editor position of a front-end place: `row` from 1, `pos` a 1-based column in
-  // characters. Columns past the line's end count one unit per missing character.
+  // characters. Columns past the row's end count one unit per missing character.
   [[nodiscard]] EditorPosition PositionOf(int32_t row, int32_t pos) const;
   // The front-end place (row from 1, 1-based column in characters) of an editor position.
   [[nodiscard]] SourcePlace PlaceOf(EditorPosition position) const;
@@ -49,8 +55,11 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
 
  private:
   void IndexLines();
+  // The end of the editor's line `line`, before its break.
+  [[nodiscard]] size_t EditorLineEnd(size_t line) const;
   std::string text_;
-  std::vector<size_t> lineStarts_;
+  std::vector<size_t> rowStarts_;         // the reader's rows
+  std::vector<size_t> editorLineStarts_;  // the editor's lines
 };
 
 enum class NameKind { Variable, Constant, Function, Alias };
@@ -118,6 +127,15 @@ struct LANGUAGE_FRONTEND_EXPORT Analysis {
   struct State;
   std::shared_ptr<State> state;
 };
+
+// Applies one edit of an editor to `text` and, while it stays inside one row that is and
+// remains a statement, re-checks that row alone in `analysis`. False when the whole text
+// must be analysed afresh (Analyse): the caller does that once, after the rest of its
+// edits, which it then only applies to `text`. The one way edits reach an analysis, so an
+// edited analysis always equals a fresh one of the same text.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT bool ApplyEdit(DocumentText& text, Analysis& analysis,
+                                                      EditorPosition start, EditorPosition end,
+                                                      const std::string& with);
 
 // Checks `text` as `check` does and collects what the editor features need.
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT Analysis Analyse(const std::string& text);

@@ -37,9 +37,16 @@ int64_t Utf16Units(unsigned char lead) { return lead >= 0xF0 && lead <= 0xF4 ? 2
 DocumentText::DocumentText(std::string text) : text_(std::move(text)) { IndexLines(); }
 
 void DocumentText::IndexLines() {
-  lineStarts_.assign(1, 0);
-  for (size_t i = 0; i < text_.size(); ++i)
-    if (text_[i] == '\n') lineStarts_.push_back(i + 1);
+  rowStarts_.assign(1, 0);
+  editorLineStarts_.assign(1, 0);
+  for (size_t i = 0; i < text_.size(); ++i) {
+    if (text_[i] == '\n') {
+      rowStarts_.push_back(i + 1);
+      editorLineStarts_.push_back(i + 1);
+    } else if (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n')) {
+      editorLineStarts_.push_back(i + 1);
+    }
+  }
 }
 
 std::string DocumentText::Line(size_t index) const {
@@ -49,19 +56,25 @@ std::string DocumentText::Line(size_t index) const {
 }
 
 std::string DocumentText::LineAsRead(size_t index) const {
-  if (index >= lineStarts_.size()) return "";
-  const size_t start = lineStarts_[index];
-  const size_t end = index + 1 < lineStarts_.size() ? lineStarts_[index + 1] - 1 : text_.size();
+  if (index >= rowStarts_.size()) return "";
+  const size_t start = rowStarts_[index];
+  const size_t end = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] - 1 : text_.size();
   return text_.substr(start, end - start);
+}
+
+size_t DocumentText::EditorLineEnd(size_t line) const {
+  if (line + 1 >= editorLineStarts_.size()) return text_.size();
+  size_t end = editorLineStarts_[line + 1] - 1;  // the '\n' or the lone '\r'
+  if (text_[end] == '\n' && end > editorLineStarts_[line] && text_[end - 1] == '\r') --end;
+  return end;
 }
 
 size_t DocumentText::OffsetOf(EditorPosition position) const {
   if (position.line < 0) return 0;
-  if (static_cast<size_t>(position.line) >= lineStarts_.size()) return text_.size();
+  if (static_cast<size_t>(position.line) >= editorLineStarts_.size()) return text_.size();
   const size_t line = static_cast<size_t>(position.line);
-  size_t i = lineStarts_[line];
-  size_t end = line + 1 < lineStarts_.size() ? lineStarts_[line + 1] - 1 : text_.size();
-  if (end > i && text_[end - 1] == '\r') --end;
+  size_t i = editorLineStarts_[line];
+  const size_t end = EditorLineEnd(line);
   int64_t units = 0;
   while (i < end && units < position.character) {
     units += Utf16Units(static_cast<unsigned char>(text_[i]));
@@ -71,26 +84,38 @@ size_t DocumentText::OffsetOf(EditorPosition position) const {
 }
 
 EditorPosition DocumentText::PositionOf(int32_t row, int32_t pos) const {
-  EditorPosition position;
-  position.line = row > 0 ? row - 1 : 0;
-  const std::string line = Line(static_cast<size_t>(position.line));
+  // The byte of the place in its row, then that byte on the editor's line. A row past the
+  // end stands on as many lines past it.
+  const size_t index = row > 0 ? static_cast<size_t>(row - 1) : 0;
+  if (index >= rowStarts_.size())
+    return {static_cast<int64_t>(editorLineStarts_.size() + (index - rowStarts_.size())),
+            pos > 1 ? pos - 1 : 0};
+  size_t offset = index < rowStarts_.size() ? rowStarts_[index] : text_.size();
+  size_t rowEnd = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] - 1 : text_.size();
+  if (rowEnd > offset && text_[rowEnd - 1] == '\r') --rowEnd;
   int32_t column = 1;
-  size_t i = 0;
-  while (column < pos && i < line.size()) {
-    position.character += Utf16Units(static_cast<unsigned char>(line[i]));
-    i += CharacterBytes(line, i, line.size());
+  while (column < pos && offset < rowEnd) {
+    offset += CharacterBytes(text_, offset, rowEnd);
     ++column;
   }
+  EditorPosition position;
+  const auto line = std::upper_bound(editorLineStarts_.begin(), editorLineStarts_.end(), offset);
+  position.line = static_cast<int64_t>(line - editorLineStarts_.begin()) - 1;
+  for (size_t i = *(line - 1); i < offset; i += CharacterBytes(text_, i, offset))
+    position.character += Utf16Units(static_cast<unsigned char>(text_[i]));
   if (column < pos) position.character += pos - column;
   return position;
 }
 
 SourcePlace DocumentText::PlaceOf(EditorPosition position) const {
   const size_t line = static_cast<size_t>(std::max<int64_t>(position.line, 0));
+  if (line >= editorLineStarts_.size())
+    return {static_cast<int32_t>(rowStarts_.size() + (line - editorLineStarts_.size()) + 1), 1};
   const size_t offset = OffsetOf(position);
-  const size_t start = line < lineStarts_.size() ? lineStarts_[line] : text_.size();
-  return {static_cast<int32_t>(line + 1),
-          ColumnOf(text_.substr(start, offset - std::min(start, offset)), offset - start)};
+  const auto row = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), offset);
+  const size_t start = *(row - 1);
+  return {static_cast<int32_t>(row - rowStarts_.begin()),
+          ColumnOf(std::string_view(text_).substr(start, offset - start), offset - start)};
 }
 
 void DocumentText::Replace(EditorPosition start, EditorPosition end, const std::string& with) {
@@ -313,6 +338,18 @@ void ReplaceRow(std::vector<Item>& items, int32_t row, const std::vector<Item>& 
 }
 
 }  // namespace
+
+bool ApplyEdit(DocumentText& text, Analysis& analysis, EditorPosition start, EditorPosition end,
+               const std::string& with) {
+  // The rows the edit touches, as the reader counts them (a lone '\r' ends the editor's
+  // line but not the reader's row), taken before the text changes.
+  const int32_t row = text.PlaceOf(start).row;
+  const bool oneRow =
+      row == text.PlaceOf(end).row && with.find_first_of("\r\n") == std::string::npos;
+  text.Replace(start, end, with);
+  return oneRow && static_cast<size_t>(row - 1) < text.LineCount() &&
+         analysis.UpdateStatement(row, text.LineAsRead(static_cast<size_t>(row - 1)));
+}
 
 Analysis Analyse(const std::string& text) {
   Analysis analysis;

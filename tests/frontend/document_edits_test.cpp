@@ -17,6 +17,7 @@ namespace {
 
 using LanguageFrontend::Analyse;
 using LanguageFrontend::Analysis;
+using LanguageFrontend::ApplyEdit;
 using LanguageFrontend::DocumentText;
 using LanguageFrontend::EditorPosition;
 
@@ -26,19 +27,16 @@ struct Change {
 };
 
 // One didChange with its content changes, handled as the server handles it: each change
-// applied in order, the short way taken while every change so far stayed inside one line
+// applied in order through ApplyEdit while every change so far stayed inside one row
 // that is and remains a statement, and the whole text analysed once at the end otherwise.
 void ApplyAsTheServerDoes(DocumentText& text, Analysis& analysis,
                           const std::vector<Change>& changes) {
   bool whole = false;
   for (const Change& change : changes) {
-    text.Replace(change.start, change.end, change.text);
-    const bool oneLine = change.start.line == change.end.line &&
-                         change.text.find_first_of("\r\n") == std::string::npos &&
-                         static_cast<size_t>(change.start.line) < text.LineCount();
-    whole = whole || !oneLine ||
-            !analysis.UpdateStatement(static_cast<int32_t>(change.start.line + 1),
-                                      text.LineAsRead(static_cast<size_t>(change.start.line)));
+    if (whole)
+      text.Replace(change.start, change.end, change.text);
+    else
+      whole = !ApplyEdit(text, analysis, change.start, change.end, change.text);
   }
   if (whole) analysis = Analyse(text.Text());
 }
@@ -430,6 +428,25 @@ void ReplaceLine(DocumentText& text, Analysis& analysis, int64_t line, const std
 // Here 2,000 declarations and 5,500 distinct undeclared names typed over 11 edits of one
 // statement use the edited analysis's budget up; the last edit's misspelling then gets no
 // suggestion, while a fresh analysis of the same text suggests `v1`.
+// A lone \r ends the editor's line but not the reader's row: past a comment that holds
+// one, the editor's lines run one ahead of the rows, and an edit there still reaches its
+// row the short way.
+TEST(DocumentEdits, EditsPastALoneCarriageReturnReachTheirRow) {
+  DocumentText text("[variables]\nx\tid_x\tint8\t\n[statements]\n# a\rb\nx = 2 !\n");
+  Analysis analysis = Analyse(text.Text());
+  // Editor line 5 is row 5: its `2` becomes `gear`.
+  EXPECT_TRUE(ApplyEdit(text, analysis, {5, 4}, {5, 5}, "gear"));
+  EXPECT_EQ(text.Text(), "[variables]\nx\tid_x\tint8\t\n[statements]\n# a\rb\nx = gear !\n");
+  const Analysis fresh = Analyse(text.Text());
+  EXPECT_EQ(FirstDifference(analysis, fresh), "");
+  ASSERT_EQ(fresh.report.diagnostics.size(), 1U);
+  EXPECT_EQ(fresh.report.diagnostics[0].row, 5);
+  const EditorPosition shown = text.PositionOf(5, fresh.report.diagnostics[0].pos);
+  EXPECT_EQ(shown.line, 5);
+  EXPECT_EQ(shown.character, 4);
+  EXPECT_EQ(text.PlaceOf(shown).row, 5);
+}
+
 TEST(DocumentEdits, SuggestionsAfterALongSessionAreThoseOfAFreshAnalysis) {
   GTEST_SKIP() << "the edited analysis keeps the suggestion budget of every earlier text";
   std::string rules = "[variables]\n";

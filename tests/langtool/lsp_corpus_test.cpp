@@ -241,13 +241,10 @@ TEST(LspCorpus, EveryRuleFileShowsTheDiagnosticsOfCheck) {
   ExpectEachShowsCheck(Corpus(), [](const Case& c) { return !HasLoneCarriageReturn(c.text); });
 }
 
-// Known to fail: the server counts lines at \n alone (DocumentText), while the protocol's
-// lines end at \n, \r\n or \r, so a diagnostic after a lone \r lands one line early per
-// \r before it (and at the wrong column when the \r stands in its own row). The smallest
-// case is "#\ra\n[x]\n": check puts 3500 on row 2, column 1, which the client counts as
-// line 2, but the server sends line 1.
+// A lone \r ends the client's line but not the reader's row, so a diagnostic after one
+// stands on a later line than its row says, and at another column when the \r stands in
+// its own row ("#\ra\n[x]\n": 3500 on row 2, column 1, is the client's line 2).
 TEST(LspCorpus, LoneCarriageReturnEndsALineForTheClient) {
-  GTEST_SKIP() << "the server splits lines at \\n only; reported to the lead";
   ExpectEachShowsCheck(Corpus(), [](const Case& c) { return HasLoneCarriageReturn(c.text); });
 }
 

@@ -105,16 +105,10 @@ void Server::Change(const json& params) {
       whole = true;
       continue;
     }
-    document.text.Replace(edit.start, edit.end, edit.text);
-    // An edit inside one line re-checks that line alone when it is and stays a
-    // statement; any other edit has the whole text checked again.
-    const bool oneLine = edit.start.line == edit.end.line &&
-                         edit.text.find_first_of("\r\n") == std::string::npos &&
-                         static_cast<size_t>(edit.start.line) < document.text.LineCount();
-    whole = whole || !oneLine ||
-            !document.analysis.UpdateStatement(
-                static_cast<int32_t>(edit.start.line + 1),
-                document.text.LineAsRead(static_cast<size_t>(edit.start.line)));
+    if (whole)
+      document.text.Replace(edit.start, edit.end, edit.text);
+    else
+      whole = !ApplyEdit(document.text, document.analysis, edit.start, edit.end, edit.text);
   }
   const json& item = Member(params, "textDocument");
   if (item.contains("version") && item["version"].is_number_integer())

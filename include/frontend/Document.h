@@ -117,9 +117,10 @@ struct LANGUAGE_FRONTEND_EXPORT Analysis {
   [[nodiscard]] Section SectionOf(int32_t row) const;
 
   // Takes the new text of statement line `row` (as DocumentText::LineAsRead gives it)
-  // after an edit inside that line, checking that statement only. False, with nothing
-  // changed, where the edit may change more than the statement (the line was or becomes
-  // something else than a statement): then the whole text is analysed again.
+  // after an edit inside that line, checking that statement only. False where the result
+  // could differ from a fresh analysis (the line was or becomes something else than a
+  // statement, or the session's look-ups of suggestions reached their bound): then the
+  // analysis is stale, and the whole text must be analysed again (ApplyEdit's caller does).
   [[nodiscard]] bool UpdateStatement(int32_t row, const std::string& line);
 
   // The front end's state of this text (declarations, each statement's diagnostics),

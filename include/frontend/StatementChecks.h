@@ -37,6 +37,11 @@ class LANGUAGE_FRONTEND_EXPORT StatementChecker {
   // identifiers by their declared ids (which the explanation's rendering shows).
   void CheckTree(LanugageV4::CSyntaxTreeNode* root);
 
+  // Whether the look-ups of suggestions for undeclared names have reached their bound, so
+  // that names looked up from now on get none: what a checker suggests then depends on
+  // every statement it has checked before, not on the statement alone.
+  [[nodiscard]] bool SuggestionsCut() const;
+
  private:
   struct Info;
   Info CheckNameLeaf(LanugageV4::CSyntaxTreeNode* node);

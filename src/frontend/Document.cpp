@@ -381,6 +381,9 @@ bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
   state->DropUses(row);
   std::vector<StatementToken> fresh;
   state->CheckStatement(row, text, fresh);
+  // The statements checked in this session, typed and deleted ones among them, have used
+  // the bound of suggestions up: a fresh analysis of the text may suggest otherwise.
+  if (state->checker.SuggestionsCut()) return false;
   ReplaceRow(tokens, row, fresh);
   report = Report(*state, tableRows);
   // The declarations stand where they stood; only this row's uses are new.

@@ -179,6 +179,8 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
   return info;
 }
 
+bool StatementChecker::SuggestionsCut() const { return suggestionWork_ >= kMaxSuggestionWork; }
+
 void StatementChecker::ReportUndeclared(const CToken* token, bool function) {
   const std::string& name = token->GetTokenValue();
   KeyMap keywords{{"name", Cut(name)}};
@@ -192,7 +194,9 @@ void StatementChecker::ReportUndeclared(const CToken* token, bool function) {
                                        : symbols_.Names().size() + symbols_.Aliases().size();
     std::string closest;
     if (suggestionWork_ < kMaxSuggestionWork) {
-      suggestionWork_ += candidates;
+      // Every look-up counts, even among no candidates, so that what is kept of them stays
+      // bounded however many names an editing session types.
+      suggestionWork_ += std::max<size_t>(candidates, 1);
       closest = symbols_.ClosestName(name, function);
     }
     found = known.emplace(name, std::move(closest)).first;

@@ -420,14 +420,6 @@ void ReplaceLine(DocumentText& text, Analysis& analysis, int64_t line, const std
   ApplyAsTheServerDoes(text, analysis, {{{line, 0}, {line, end}, with}});
 }
 
-// Known to fail: the statement checks look up a "did you mean" for each distinct
-// undeclared name only while the look-ups have compared fewer than ten million pairs of
-// names. A fresh analysis counts the pairs of its own text; the edited analysis counts
-// every name typed since the document opened, so after a long session in a large file the
-// editor stops suggesting names (and offering the quick fix) that a fresh open suggests.
-// Here 2,000 declarations and 5,500 distinct undeclared names typed over 11 edits of one
-// statement use the edited analysis's budget up; the last edit's misspelling then gets no
-// suggestion, while a fresh analysis of the same text suggests `v1`.
 // A lone \r ends the editor's line but not the reader's row: past a comment that holds
 // one, the editor's lines run one ahead of the rows, and an edit there still reaches its
 // row the short way.
@@ -447,8 +439,14 @@ TEST(DocumentEdits, EditsPastALoneCarriageReturnReachTheirRow) {
   EXPECT_EQ(text.PlaceOf(shown).row, 5);
 }
 
+// The statement checks look up a "did you mean" for each distinct undeclared name only
+// while the look-ups have compared fewer than ten million pairs of names. A fresh analysis
+// counts the pairs of its own text, an edited one every name typed since the document
+// opened: once that bound is reached, an edit is analysed afresh, so that the editor never
+// withholds a suggestion a fresh open makes. Here 2,000 declarations and 5,500 distinct
+// undeclared names typed over 11 edits of one statement reach the bound; the last edit's
+// misspelling must still get `v1`.
 TEST(DocumentEdits, SuggestionsAfterALongSessionAreThoseOfAFreshAnalysis) {
-  GTEST_SKIP() << "the edited analysis keeps the suggestion budget of every earlier text";
   std::string rules = "[variables]\n";
   for (int i = 0; i < 2000; ++i)
     rules += "v" + std::to_string(i) + "\tid" + std::to_string(i) + "\tint32\t\n";

@@ -34,8 +34,8 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   [[nodiscard]] const std::string& Text() const { return text_; }
   // The number of the reader's rows.
   [[nodiscard]] size_t LineCount() const { return rowStarts_.size(); }
-  // Row `index + 1` of the reader (`index` from 0) without its line break; empty past the
-  // last row.
+  // Row `index + 1` of the reader (`index` from 0) without its line break (and the first
+  // without a byte-order mark, as the reader takes it); empty past the last row.
   [[nodiscard]] std::string Line(size_t index) const;
   // The same row as the rule-file reader takes it: without its '\n', with the '\r' of a
   // CRLF break (which counts towards the length limit).
@@ -57,6 +57,8 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   void IndexLines();
   // The end of the editor's line `line`, before its break.
   [[nodiscard]] size_t EditorLineEnd(size_t line) const;
+  // Where the reader's column 1 of row `index + 1` is.
+  [[nodiscard]] size_t RowContentStart(size_t index) const;
   std::string text_;
   std::vector<size_t> rowStarts_;         // the reader's rows
   std::vector<size_t> editorLineStarts_;  // the editor's lines

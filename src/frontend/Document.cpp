@@ -57,7 +57,7 @@ std::string DocumentText::Line(size_t index) const {
 
 std::string DocumentText::LineAsRead(size_t index) const {
   if (index >= rowStarts_.size()) return "";
-  const size_t start = rowStarts_[index];
+  const size_t start = RowContentStart(index);
   const size_t end = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] - 1 : text_.size();
   return text_.substr(start, end - start);
 }
@@ -90,7 +90,7 @@ EditorPosition DocumentText::PositionOf(int32_t row, int32_t pos) const {
   if (index >= rowStarts_.size())
     return {static_cast<int64_t>(editorLineStarts_.size() + (index - rowStarts_.size())),
             pos > 1 ? pos - 1 : 0};
-  size_t offset = index < rowStarts_.size() ? rowStarts_[index] : text_.size();
+  size_t offset = RowContentStart(index);
   size_t rowEnd = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] - 1 : text_.size();
   if (rowEnd > offset && text_[rowEnd - 1] == '\r') --rowEnd;
   int32_t column = 1;
@@ -107,13 +107,21 @@ EditorPosition DocumentText::PositionOf(int32_t row, int32_t pos) const {
   return position;
 }
 
+size_t DocumentText::RowContentStart(size_t index) const {
+  // The reader's first column is after a byte-order mark, which the editor shows as a
+  // character of line 0.
+  if (index == 0 && text_.compare(0, 3, "\xEF\xBB\xBF") == 0) return 3;
+  return rowStarts_[index];
+}
+
 SourcePlace DocumentText::PlaceOf(EditorPosition position) const {
   const size_t line = static_cast<size_t>(std::max<int64_t>(position.line, 0));
   if (line >= editorLineStarts_.size())
     return {static_cast<int32_t>(rowStarts_.size() + (line - editorLineStarts_.size()) + 1), 1};
   const size_t offset = OffsetOf(position);
   const auto row = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), offset);
-  const size_t start = *(row - 1);
+  const size_t start =
+      std::min(offset, RowContentStart(static_cast<size_t>(row - rowStarts_.begin()) - 1));
   return {static_cast<int32_t>(row - rowStarts_.begin()),
           ColumnOf(std::string_view(text_).substr(start, offset - start), offset - start)};
 }

@@ -439,6 +439,18 @@ TEST(DocumentEdits, EditsPastALoneCarriageReturnReachTheirRow) {
   EXPECT_EQ(text.PlaceOf(shown).row, 5);
 }
 
+// The reader's column 1 of the first row comes after a byte-order mark, which the editor
+// counts as the first character of line 0.
+TEST(DocumentEdits, PlacesOfTheFirstRowStartAfterAByteOrderMark) {
+  const DocumentText text("\xEF\xBB\xBF[statements]\nx = 1\n");
+  EXPECT_EQ(text.PositionOf(1, 1).character, 1);
+  EXPECT_EQ(text.PositionOf(1, 13).character, 13);
+  EXPECT_EQ(text.PlaceOf({0, 1}).pos, 1);
+  EXPECT_EQ(text.PlaceOf({0, 0}).pos, 1);  // the mark itself stands before column 1
+  EXPECT_EQ(text.PlaceOf({0, 5}).pos, 5);
+  EXPECT_EQ(text.PositionOf(2, 3).character, 2);
+}
+
 // The statement checks look up a "did you mean" for each distinct undeclared name only
 // while the look-ups have compared fewer than ten million pairs of names. A fresh analysis
 // counts the pairs of its own text, an edited one every name typed since the document

@@ -163,11 +163,12 @@ TEST(LspFeatures, DocumentSymbolsAreTheTablesAndTheirRows) {
             "[functions]/3 6:0-8:35@6:0-6:11: max/12/max(int32,int32) -> int32@7:0-7:3 "
             "max/12/max(int32,int32,int32) -> int32@8:0-8:3\n");
   // A byte-order mark before the first header is no part of it: the reader skips it, and
-  // so does the outline, which only moves that header's name one unit on.
+  // so does the outline, which only moves that header's table and name one unit on.
   const std::string headed = kRules.substr(kRules.find('\n') + 1);
   std::string expected = Outline(headed);
   ASSERT_EQ(expected.rfind("[variables]/3 0:0-2:36@0:0-0:11:", 0), 0u) << expected;
-  expected.replace(expected.find("@0:0-0:11:"), 10, "@0:1-0:12:");
+  expected.replace(0, std::string("[variables]/3 0:0-2:36@0:0-0:11:").size(),
+                   "[variables]/3 0:1-2:36@0:1-0:12:");
   EXPECT_EQ(Outline("\xEF\xBB\xBF" + headed), expected);
 }
 

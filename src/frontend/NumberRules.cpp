@@ -140,6 +140,9 @@ bool CheckDescriptionNumbers(DataType type, const std::string& description, int3
   const std::string text = Trimmed(description);
   if (text.size() < 2 || (text.front() != '[' && text.front() != '(' && text.front() != '{'))
     return true;
+  // The library range-checks an enumeration's items as written and reads only a range's
+  // bounds as literals, so only those take the literal rules.
+  if (text.front() == '{') return true;
   const std::string inner = text.substr(1, text.size() - 2);
   bool clean = true;
   for (const std::string& piece : CStringUtil::Split(inner, ",", -1)) {

@@ -309,18 +309,47 @@ TEST(FrontendNumberReading, RangeBoundsAreReadAsTheLibraryReadsThem) {
   EXPECT_TRUE(disagreements.empty()) << disagreements;
 }
 
-TEST(FrontendNumberReading, EnumerationItemsAreReadAsTheLibraryReadsThem) {
-  // Disagreement: an enumeration's item is checked by the library's signed 64-bit range
-  // check, not read as a literal. So in an int64 enumeration 9223372036854775808 to
-  // 18446744073709551615 are refused as outside the type, where the front end tells that
-  // they are read as a negative number ({9223372036854775808}: front end changed to
-  // -9223372036854775808, library refused), and -9223372036854775808 to -2147483649 are
-  // accepted and kept as written, where the front end tells that they are refused
-  // ({-2147483649}: front end refused, library kept). Left for a decision on which verdict
-  // an item should get.
-  GTEST_SKIP() << "an enumeration item is range-checked, not read as a literal";
-  const std::string disagreements = CompareItems("{", "}");
-  EXPECT_TRUE(disagreements.empty()) << disagreements;
+// An enumeration's item is checked by the library's signed 64-bit range check as written,
+// not read as a literal: in an int64 enumeration 9223372036854775808 and above are outside
+// the type, and -9223372036854775808 to -2147483649 are kept as written. So the check of a
+// description tells nothing of its own about an enumeration's items, and whether the
+// library accepts the description is what a check of a rule file says.
+TEST(FrontendNumberReading, EnumerationItemsAreLeftToTheLibrary) {
+  std::vector<std::string> records;
+  CLanguageLogger logger(
+      "test", CompileLogLevel::Debug,
+      [](const std::string&, const LanugageV4::CCompileLogInfo* record, void* out) {
+        static_cast<std::vector<std::string>*>(out)->push_back(record->GetMessageInfo());
+      },
+      &records);
+  size_t told = 0;
+  for (const std::string& text : DecimalLimitTexts())
+    if (!LanguageFrontend::CheckDescriptionNumbers(DataType::Int64, "{" + text + "}", 1, 1, logger))
+      ++told;
+  EXPECT_EQ(told, 0U);
+  EXPECT_TRUE(records.empty());
+
+  struct Case {
+    const char* item;
+    bool accepted;  // by the library, and so by a check of the rule file
+  };
+  for (const Case& c : {Case{"-2147483649", true}, Case{"-9223372036854775808", true},
+                        Case{"9223372036854775807", true}, Case{"9223372036854775808", false}}) {
+    SCOPED_TRACE(c.item);
+    std::vector<std::string> library;
+    CLanguageLogger quiet(
+        "test", CompileLogLevel::Debug,
+        [](const std::string&, const LanugageV4::CCompileLogInfo* record, void* out) {
+          static_cast<std::vector<std::string>*>(out)->push_back(std::to_string(record->GetCode()));
+        },
+        &library);
+    CValueDesObject description(1, 1, &quiet);
+    const std::string text = std::string("{") + c.item + "}";
+    EXPECT_EQ(LanguageFrontend::AnalyseChecked(description, DataType::Int64, text, 1, 1, quiet),
+              c.accepted);
+    CValueDesObject plain(1, 1, &quiet);
+    EXPECT_EQ(plain.Analyze(DataType::Int64, text), c.accepted);
+  }
 }
 
 }  // namespace

@@ -94,8 +94,8 @@ const std::vector<CodeCase>& Cases() {
       {"bound read modulo 2^64", VariableRow("a\tv_a\tint64\t[0, 18446744073709551615]"), 6001, 2},
       // The library range-checks an enumeration's items as written: one past 64 bits is
       // outside the type, and an int64 one below -2^31 is kept.
-      {"enumeration item past 64 bits", VariableRow("a\tv_a\tint64\t{18446744073709551615}"),
-       3036, 2},
+      {"enumeration item past 64 bits", VariableRow("a\tv_a\tint64\t{18446744073709551615}"), 3036,
+       2},
       {"negative int64 bound below -2^31", VariableRow("a\tv_a\tint64\t[-3000000000, 0]"), 6001, 2},
       {"bounds reversed, equal in single precision",
        VariableRow("a\tv_a\tint32\t[16777217, 16777216]"), 7011, 2},

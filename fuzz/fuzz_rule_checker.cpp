@@ -12,21 +12,9 @@
 #include "Langtool.h"
 #include "frontend/ToolCodes.h"
 #include "fuzz_input.h"
+#include "rule_checker_input.h"
 
 namespace {
-
-const char kDeclarations[] =
-    "[variables]\n"
-    "x\tv_x\tint32\t[0, 100]\n"
-    "m\tv_m\tint8\t{low = 1, high = 2}\n"
-    "f\tv_f\tfloat\t\n"
-    "b\tv_b\tbool\t\n"
-    "s\tv_s\tstring\t\n"
-    "[constants]\n"
-    "K\tint32\t5\n"
-    "[functions]\n"
-    "add\tf_add\tint32,int32\tint32\t{1, 2};[0, 9]\n"
-    "[statements]\n";
 
 size_t CountLines(const std::string& text) {
   size_t lines = 0;
@@ -44,8 +32,8 @@ std::string ExpectedMessage(int32_t code) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
-  const std::string text = (data[0] & 1) ? std::string(kDeclarations) + rest : rest;
+  const std::string text =
+      fuzz::RuleCheckerText(std::string(reinterpret_cast<const char*>(data), size));
   langtool::CheckOptions options;
   options.explain = (data[0] & 2) != 0;
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lsp_frames.h"
+#include "rule_checker_input.h"
 #include "run_tool.h"
 
 namespace {
@@ -26,21 +27,6 @@ using langtool_test::Frame;
 using langtool_test::Frames;
 using langtool_test::Notification;
 using langtool_test::RunTool;
-
-// What the rule checker's fuzz target puts before a corpus file whose first byte is odd;
-// the rest of the file follows that byte.
-const char kFuzzDeclarations[] =
-    "[variables]\n"
-    "x\tv_x\tint32\t[0, 100]\n"
-    "m\tv_m\tint8\t{low = 1, high = 2}\n"
-    "f\tv_f\tfloat\t\n"
-    "b\tv_b\tbool\t\n"
-    "s\tv_s\tstring\t\n"
-    "[constants]\n"
-    "K\tint32\t5\n"
-    "[functions]\n"
-    "add\tf_add\tint32,int32\tint32\t{1, 2};[0, 9]\n"
-    "[statements]\n";
 
 struct Case {
   std::string name;  // where the text comes from
@@ -78,9 +64,7 @@ class Corpus {
       const std::string bytes = langtool_test::Slurp(file.string());
       Add(name, bytes, file.string());
       if (bytes.empty()) continue;
-      const std::string rest = bytes.substr(1);
-      Add(name + " as the fuzz target reads it",
-          (bytes[0] & 1) != 0 ? kFuzzDeclarations + rest : rest, "");
+      Add(name + " as the fuzz target reads it", fuzz::RuleCheckerText(bytes), "");
     }
   }
   ~Corpus() {

@@ -73,7 +73,6 @@ class LANGUAGE_FRONTEND_EXPORT StatementChecker {
   // The suggestions for undeclared names [0] and functions [1] made so far.
   std::unordered_map<std::string, std::string> suggestions_[2];
   size_t suggestionWork_ = 0;                       // pairs of names compared for suggestions
-  std::vector<LanugageV4::DataType> callArgs_;      // the current call's argument types
   std::vector<LanugageV4::CFunction*> candidates_;  // the current call's overloads
 };
 

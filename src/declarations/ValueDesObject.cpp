@@ -377,13 +377,11 @@ std::vector<CValue>& CValueDesObject::GetData() { return d->items; }
 
 namespace {
 
-bool IsNumericType(DataType type) { return typefacts::IsNumericType(type); }
-
 // The literal's number when ConvertToConstValue reads it as one.
 bool NumberOf(const std::string& literal, double* number) {
   DataType type = DataType::Unknow;
   const CBasicData* value = CCommonMethod::ConvertToConstValue(literal, &type);
-  const bool numeric = IsNumericType(type);
+  const bool numeric = typefacts::IsNumericType(type);
   if (numeric) *number = CCommonMethod::coverBasicDataDoubleData(value);
   delete value;
   return numeric;

@@ -254,12 +254,9 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
   Info info;
   CToken* token = node->GetToken();
   const std::string& name = token->GetTokenValue();
-  std::vector<DataType>& args = callArgs_;
-  args.clear();
-  for (size_t i = 0; i < node->GetChilds().size(); ++i) {
+  const size_t count = node->GetChilds().size();
+  for (size_t i = 0; i < count; ++i)
     if (arguments[i].poisoned) info.poisoned = true;
-    args.push_back(arguments[i].type);
-  }
   if (info.poisoned) return info;
   std::vector<Overload>* overloads = symbols_.FindOverloads(name);
   if (overloads == nullptr) {
@@ -277,8 +274,8 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
     if (overload.function == chosen) best = &overload;
   if (best == nullptr) {
     std::string call = name + "(";
-    for (size_t i = 0; i < args.size(); ++i)
-      call += (i ? ", " : "") + CCommonMethod::dataTypeToString(args[i]);
+    for (size_t i = 0; i < count; ++i)
+      call += (i ? ", " : "") + CCommonMethod::dataTypeToString(arguments[i].type);
     logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,
                    ErrorCode::kNoCompatibleFunctionDeclared, token->GetRowNo(), token->GetPos(),
                    {{"call", Cut(call + ")")}});
@@ -286,7 +283,7 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
     return info;
   }
   RecordUse(best->uses, {token->GetRowNo(), token->GetPos()});
-  for (size_t i = 0; i < best->admitted.size() && i < args.size(); ++i) {
+  for (size_t i = 0; i < best->admitted.size() && i < count; ++i) {
     const Info& arg = arguments[i];
     if (arg.literal && !best->admitted[i].Admits(*arg.literalText, arg.type, arg.literalValue))
       logger_.Logout(CompileLogLevel::Error, CompileModule::SemanticAnalyzer,

@@ -21,12 +21,10 @@ namespace {
 
 using namespace LanugageV4;
 
-bool IsNumeric(DataType type) { return typefacts::IsNumericType(type); }
-
 double NumberOf(const std::string& literal, bool* numeric) {
   DataType type = DataType::Unknow;
   std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
-  *numeric = IsNumeric(type);
+  *numeric = typefacts::IsNumericType(type);
   return *numeric ? CCommonMethod::coverBasicDataDoubleData(value.get()) : 0.0;
 }
 
@@ -96,7 +94,7 @@ int Admitted::Always(const std::string& op, const std::string& literal, bool int
 bool Admitted::Admits(const std::string& literal, DataType type, const CBasicData* value) const {
   if (kind == 255 || literal == "null"sv) return true;
   // Not a number: a type fault, reported by the type rules.
-  if (!IsNumeric(type) || value == nullptr) return true;
+  if (!typefacts::IsNumericType(type) || value == nullptr) return true;
   const double x = CCommonMethod::coverBasicDataDoubleData(value);
   if (kind == 2) return (inLeft ? x >= low : x > low) && (inRight ? x <= high : x < high);
   return std::find(values.begin(), values.end(), x) != values.end();
@@ -105,7 +103,7 @@ bool Admitted::Admits(const std::string& literal, DataType type, const CBasicDat
 int Admitted::Always(const std::string& op, const std::string& literal, DataType type,
                      const CBasicData* value, bool integer) const {
   if (kind == 255 || literal == "null"sv) return -1;
-  if (!IsNumeric(type) || value == nullptr) return -1;
+  if (!typefacts::IsNumericType(type) || value == nullptr) return -1;
   const double v = CCommonMethod::coverBasicDataDoubleData(value);
   auto holds = [&](double x) {
     return op == "<"sv ? x < v : op == "<="sv ? x <= v : op == ">"sv ? x > v : x >= v;

@@ -15,10 +15,6 @@ namespace LanugageV4 {
 
 namespace {
 
-// The type-facts table also classifies numbers outside the enumeration, which callers may
-// pass, without undefined behaviour.
-bool IsNumeric(DataType type) { return typefacts::IsNumericType(type); }
-
 // An integer source fits an integer target at least as wide: stores only widen.
 bool IntegerNoWiderThan(DataType source, DataType target) {
   return typefacts::IsIntegerType(source) &&
@@ -101,7 +97,7 @@ bool CCommonMethod::CheckFloat32Compatibility(DataType source) {
 }
 
 bool CCommonMethod::CheckDouble64Compatibility(DataType source) {
-  return source == DataType::Unknow || IsNumeric(source);
+  return source == DataType::Unknow || typefacts::IsNumericType(source);
 }
 
 bool CCommonMethod::CheckStringCompatibility(DataType source) {
@@ -139,7 +135,7 @@ bool CCommonMethod::CheckDataTypeFunc(DataType target, DataType source) {
 }
 
 bool CCommonMethod::CheckRelationOperatorDataType(DataType first, DataType second) {
-  return first == second || (IsNumeric(first) && IsNumeric(second));
+  return first == second || (typefacts::IsNumericType(first) && typefacts::IsNumericType(second));
 }
 
 bool CCommonMethod::CheckassignOperatorDataType(DataType first, DataType second) {
@@ -147,7 +143,7 @@ bool CCommonMethod::CheckassignOperatorDataType(DataType first, DataType second)
 }
 
 bool CCommonMethod::CheckRelationOperatorDataType2(DataType first, DataType second) {
-  return IsNumeric(first) && IsNumeric(second);
+  return typefacts::IsNumericType(first) && typefacts::IsNumericType(second);
 }
 
 int32_t CCommonMethod::GetFunctionDifference(std::vector<DataType> args,
@@ -165,7 +161,7 @@ int32_t CCommonMethod::GetFunctionDifference(std::vector<DataType> args,
       if (arg != param) return -1;
       continue;
     }
-    if (!IsNumeric(param)) return -1;
+    if (!typefacts::IsNumericType(param)) return -1;
     if (arg == param) continue;
     if (!CheckDataTypeFunc(param, arg)) return -1;
     ++count;

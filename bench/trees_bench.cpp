@@ -392,9 +392,11 @@ void IsEqualsBase(benchmark::State& state) {
 }
 
 // Appends `count` new distinct leaves to a new node; only the appends are timed.
-// `append` is one of the ways below; every append must succeed.
+// `append` is one of the ways below; every append must succeed. `list` is the list they
+// go to: the children or the brackets.
 template <typename Append>
-void TimeAppends(benchmark::State& state, int64_t count, Append append) {
+void TimeAppends(benchmark::State& state, int64_t count, Append append,
+                 NodeList& (CSyntaxTreeNode::*list)() = &CSyntaxTreeNode::GetChilds) {
   for (auto _ : state) {
     state.PauseTiming();
     auto* parent = new CSyntaxTreeNode(new CToken("@"));
@@ -404,7 +406,7 @@ void TimeAppends(benchmark::State& state, int64_t count, Append append) {
     state.ResumeTiming();
     for (CSyntaxTreeNode* leaf : leaves) benchmark::DoNotOptimize(append(parent, leaf));
     state.PauseTiming();
-    if (parent->GetChilds().size() != leaves.size()) state.SkipWithError("an append was refused");
+    if ((parent->*list)().size() != leaves.size()) state.SkipWithError("an append was refused");
     delete parent;
     state.ResumeTiming();
   }
@@ -429,6 +431,16 @@ bool AddScan(CSyntaxTreeNode* parent, CSyntaxTreeNode* child) {
   }
   childs.push_back(child);
   child->SetParent(parent);
+  return true;
+}
+
+bool AddBracketLib(CSyntaxTreeNode* node, CSyntaxTreeNode* bracket) {
+  return node->AddBracket(bracket, false);
+}
+
+// The floor for brackets: append with no duplicate check.
+bool AddBracketPushBack(CSyntaxTreeNode* node, CSyntaxTreeNode* bracket) {
+  node->GetBrackets().push_back(bracket);
   return true;
 }
 
@@ -522,6 +534,16 @@ const bool kRegistered = [] {
   // The scan costs seconds at 10^5 children; its quadratic growth shows at 10^3 already.
   benchmark::RegisterBenchmark("Trees/Add/1000/base_scan", [](benchmark::State& s) {
     TimeAppends(s, 1000, AddScan);
+  })->Unit(benchmark::kMillisecond);
+
+  // A node with many bracket pairs, as nested groups give a stage's parser: the duplicate
+  // check is a set look-up, as for children, where a scan made this quadratic.
+  benchmark::RegisterBenchmark("Trees/AddBracket/100000/lib", [](benchmark::State& s) {
+    s.SetLabel("target <= 20 ms in all");
+    TimeAppends(s, 100000, AddBracketLib, &CSyntaxTreeNode::GetBrackets);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Trees/AddBracket/100000/base_pushBack", [](benchmark::State& s) {
+    TimeAppends(s, 100000, AddBracketPushBack, &CSyntaxTreeNode::GetBrackets);
   })->Unit(benchmark::kMillisecond);
 
   for (const int k : {6, 9}) {

@@ -17,9 +17,9 @@ namespace LanugageV4 {
 
 namespace {
 
-// A set of the nodes of one child list, so that Add can refuse a duplicate without
-// scanning a long list. Open addressing with linear probing over a power-of-two array
-// kept at most half full; a null slot is free (the lists it mirrors hold no null).
+// A set of the nodes of one child or bracket list, so that Add and AddBracket can refuse a
+// duplicate without scanning a long list. Open addressing with linear probing over a power-of-two
+// array kept at most half full; a null slot is free (the lists it mirrors hold no null).
 class ChildIndex {
  public:
   explicit ChildIndex(const NodeList& nodes) {
@@ -117,12 +117,13 @@ class CSyntaxTreeNodePrivate {
       : parent(parent), token(token != nullptr ? token : new CToken()), returnData(data) {}
   CSyntaxTreeNodePrivate(const CSyntaxTreeNodePrivate&) = delete;
   CSyntaxTreeNodePrivate& operator=(const CSyntaxTreeNodePrivate&) = delete;
-  // Releases the token, the return data and the index; the handle has released the
+  // Releases the token, the return data and the indexes; the handle has released the
   // subtree and the bracket nodes before.
   ~CSyntaxTreeNodePrivate() {
     delete token;
     delete returnData;
     delete index;
+    delete bracketIndex;
   }
 
   template <typename Impl>
@@ -165,6 +166,9 @@ class CSyntaxTreeNodePrivate {
   // reference and edit the list at any time, even between two calls of Add, so no set of
   // the children can be trusted and the look-up scans the list itself.
   std::atomic<bool> childsHandedOut{false};
+  // The same for the bracket list and GetBrackets.
+  ChildIndex* bracketIndex = nullptr;
+  std::atomic<bool> bracketsHandedOut{false};
 
  private:
   bool ContainsChild(const CSyntaxTreeNode* node);
@@ -182,6 +186,31 @@ bool Contains(const NodeList& nodes, const CSyntaxTreeNode* node) {
     if (entry == node) return true;
   }
   return false;
+}
+
+// Whether `node` is in `nodes`, asking the list's set, made once the list is long. A list
+// that has been handed out may have been edited behind the set's back: it is scanned and
+// its set dropped. Otherwise only the node's own operations have changed the list so far,
+// and they keep it free of null and duplicate entries, so a set of it answers exactly as a
+// scan would.
+bool ListContains(const NodeList& nodes, ChildIndex*& index, const std::atomic<bool>& handedOut,
+                  const CSyntaxTreeNode* node) {
+  if (handedOut.load(std::memory_order_relaxed)) {
+    delete index;
+    index = nullptr;
+    return Contains(nodes, node);
+  }
+  if (index != nullptr) return index->Contains(node);
+  if (nodes.size() < kIndexFrom) return Contains(nodes, node);
+  index = new ChildIndex(nodes);
+  return index->Contains(node);
+}
+
+// Room for one more entry, so that placing it after its set has taken it cannot fail.
+void MakeRoomForOne(NodeList& nodes) {
+  constexpr std::size_t kFirstRoom = 3;
+  if (nodes.size() == nodes.capacity())
+    nodes.reserve(nodes.empty() ? kFirstRoom : 2 * nodes.size());
 }
 
 // The node alone: a copy of its token and return data, no brackets, no links. The node
@@ -266,27 +295,14 @@ NodeList& CSyntaxTreeNodePrivate::GetChilds() {
 }
 
 bool CSyntaxTreeNodePrivate::ContainsChild(const CSyntaxTreeNode* node) {
-  if (childsHandedOut.load(std::memory_order_relaxed)) {
-    DropIndex();
-    return Contains(childs, node);
-  }
-  if (index != nullptr) return index->Contains(node);
-  if (childs.size() < kIndexFrom) return Contains(childs, node);
-  // Only Add, Insert, Remove and Copy have changed the list so far, and they keep it
-  // free of null and duplicate entries: a set of it answers exactly as a scan would.
-  index = new ChildIndex(childs);
-  return index->Contains(node);
+  return ListContains(childs, index, childsHandedOut, node);
 }
 
 // Grows the list the way push_back would, before anything else changes, so that a
 // failed allocation leaves the list and its set as they were. The first block has room
 // for three children: malloc's smallest block holds three pointers anyway, and most
 // nodes are binary operators, whose second child would otherwise move the list.
-void CSyntaxTreeNodePrivate::MakeRoomForOneChild() {
-  constexpr std::size_t kFirstRoom = 3;
-  if (childs.size() == childs.capacity())
-    childs.reserve(childs.empty() ? kFirstRoom : 2 * childs.size());
-}
+void CSyntaxTreeNodePrivate::MakeRoomForOneChild() { MakeRoomForOne(childs); }
 
 template <typename Impl>
 bool CSyntaxTreeNodePrivate::Add(CSyntaxTreeNode* self, CSyntaxTreeNode* child, Impl impl) {
@@ -313,7 +329,13 @@ bool CSyntaxTreeNodePrivate::Insert(CSyntaxTreeNode* self, int position, CSyntax
 
 bool CSyntaxTreeNodePrivate::AddBracket(CSyntaxTreeNode* self, CSyntaxTreeNode* bracket,
                                         bool atFront) {
-  if (bracket == nullptr || bracket == self || Contains(brackets, bracket)) return false;
+  if (bracket == nullptr || bracket == self ||
+      ListContains(brackets, bracketIndex, bracketsHandedOut, bracket))
+    return false;
+  MakeRoomForOne(brackets);
+  if (bracketIndex != nullptr) bracketIndex->Insert(bracket);
+  // With the room made, neither placing allocates: the set and the list stay alike. At the
+  // front the entries move up by one, a copy of pointers.
   if (atFront) {
     brackets.insert(brackets.begin(), bracket);
   } else {
@@ -485,7 +507,13 @@ void CSyntaxTreeNode::ReleaseSyntaxNode(CSyntaxTreeNode* node) { delete node; }
 
 NodeList& CSyntaxTreeNode::GetChilds() { return d->GetChilds(); }
 
-NodeList& CSyntaxTreeNode::GetBrackets() { return d->brackets; }
+NodeList& CSyntaxTreeNode::GetBrackets() {
+  // As GetChilds: only the mark is written, and only once.
+  if (!d->bracketsHandedOut.load(std::memory_order_relaxed)) {
+    d->bracketsHandedOut.store(true, std::memory_order_relaxed);
+  }
+  return d->brackets;
+}
 
 bool CSyntaxTreeNode::GetWithBracket() const { return !d->brackets.empty(); }
 

@@ -1,5 +1,6 @@
 // Trees under failing allocations: building, copying, walking, printing, splitting,
-// distributing one operator over another, and editing a list long enough to have a set.
+// distributing one operator over another, and editing a child or bracket list long enough to
+// have a set.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -280,6 +281,70 @@ TEST(TreesUnderFailingAllocations, RemovingAChildFromAListThatHasASet) {
       EXPECT_EQ(ChildValues(root.get()), Values(after));
       ExpectEachRefused(root.get(), after, injection.N());
     });
+  }
+}
+
+// ---- a node with brackets enough to keep a set of them ----
+
+// The token values of the node's brackets, read from a clone, which copies them in order:
+// GetBrackets would hand the list out, and from then on the node scans it.
+std::string BracketValues(const CSyntaxTreeNode* node) {
+  const Tree clone(node->Clone());
+  return Values(clone->GetBrackets());
+}
+
+Tree NodeWithBrackets(int count, NodeList* listed) {
+  Tree root(MakeNode("f", TokenTypeE::Function));
+  for (int i = 0; i < count; ++i) {
+    std::unique_ptr<CSyntaxTreeNode> bracket(Leaf("b" + std::to_string(i), i));
+    EXPECT_TRUE(root->AddBracket(bracket.get(), false));
+    listed->push_back(bracket.release());
+  }
+  return root;
+}
+
+// Every listed bracket is refused as a duplicate; one taken twice is taken out again so
+// that the tree can still be deleted.
+void ExpectEachBracketRefused(CSyntaxTreeNode* root, const NodeList& listed, long long n) {
+  for (CSyntaxTreeNode* bracket : listed) {
+    if (root->AddBracket(bracket, false)) {
+      root->GetBrackets().pop_back();
+      ADD_FAILURE() << bracket->GetToken()->GetTokenValue()
+                    << " was taken a second time after allocation " << n << " failed";
+      return;
+    }
+  }
+}
+
+TEST(TreesUnderFailingAllocations, AddingABracketToAListThatHasASet) {
+  for (const int count : {32, 64}) {
+    for (const bool atFront : {false, true}) {
+      SCOPED_TRACE(std::string(atFront ? "at the front" : "at the end") + " of " +
+                   std::to_string(count) + " brackets");
+      int failed = 0;
+      ForEveryFailingAllocation([&](Injection& injection) {
+        NodeList listed;
+        Tree root(NodeWithBrackets(count, &listed));
+        std::unique_ptr<CSyntaxTreeNode> bracket(Leaf("new", count));
+        NodeList after = listed;
+        after.insert(atFront ? after.begin() : after.end(), bracket.get());
+        bool added = false;
+        if (!injection.Run([&] { added = root->AddBracket(bracket.get(), atFront); })) {
+          ++failed;
+          EXPECT_EQ(BracketValues(root.get()), Values(listed))
+              << "the list changed although allocation " << injection.N() << " failed";
+          ExpectEachBracketRefused(root.get(), listed, injection.N());
+          added = root->AddBracket(bracket.get(), atFront);
+        }
+        ASSERT_TRUE(added);
+        bracket.release();
+        EXPECT_EQ(BracketValues(root.get()), Values(after));
+        ExpectEachBracketRefused(root.get(), after, injection.N());
+      });
+      if (FailuresCanBeInjected()) {
+        EXPECT_GT(failed, 0) << "the call allocated nothing: the list no longer grows in it";
+      }
+    }
   }
 }
 

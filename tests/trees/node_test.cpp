@@ -127,6 +127,29 @@ TEST(SyntaxTreeNode, AddBracketOrdersByTheFlagAndSetsNoParent) {
   EXPECT_TRUE(node->GetChilds().empty());
 }
 
+// Past a few dozen brackets the node keeps a set of them; it must refuse exactly what a
+// scan of the list refuses, also once the list was handed out and edited behind its back.
+TEST(SyntaxTreeNode, AddBracketRefusesDuplicatesInALongListAsAScanWould) {
+  Tree node(Leaf("f"));
+  NodeList added;
+  for (int i = 0; i < 100; ++i) {
+    CSyntaxTreeNode* bracket = Leaf("b" + std::to_string(i));
+    ASSERT_TRUE(node->AddBracket(bracket, i % 2 == 0));
+    added.push_back(bracket);
+  }
+  for (CSyntaxTreeNode* bracket : added) EXPECT_FALSE(node->AddBracket(bracket, false));
+  EXPECT_FALSE(node->AddBracket(node.get(), true));
+  // Edited through the list: the removed bracket may come back, once.
+  NodeList& list = node->GetBrackets();
+  ASSERT_EQ(list.back(), added[99]);
+  CSyntaxTreeNode* removed = list.back();
+  list.pop_back();
+  EXPECT_TRUE(node->AddBracket(removed, true));
+  EXPECT_FALSE(node->AddBracket(removed, false));
+  EXPECT_EQ(node->GetBrackets().front(), removed);
+  EXPECT_EQ(node->GetBrackets().size(), 100u);
+}
+
 TEST(SyntaxTreeNode, RemoveTakesOutTheFirstOccurrenceOnly) {
   Tree node(Parse("(n x y)"));
   CSyntaxTreeNode* x = node->GetChilds()[0];

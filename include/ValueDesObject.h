@@ -68,13 +68,19 @@ class LANGUAGE_EXPORT CValueDesObject {
   [[nodiscard]] int32_t GetPos() const;
   // The items in text order: a range's lower then upper bound, or every listed item.
   [[nodiscard]] std::vector<CValue>& GetData();
-  // Whether the literal text `literal` (not trimmed) lies in what is described: true
-  // when nothing is described (kind 255); for a literal that ConvertToConstValue reads
-  // as a number (int8..double), a range holds it between its bounds, each bound
-  // included as GetInLeft and GetInRight say, and an enumeration holds it when an item
-  // has the same value; numbers compare as doubles. Any other literal (a text, a
-  // boolean, a word) lies in an enumeration only when an item is spelled exactly so
-  // ("null"), and never in a range. O(number of items).
+  // Whether `literal` (not trimmed), taken as a stage would take it for a variable of the
+  // analysed type, lies in what is described. It may be:
+  // - an alias of an aliased enumeration ("on" in {off = 0, on = 1}): true;
+  // - a number literal as ConvertToConstValue reads it (5, -3, 0x1F, 1.5): true when its
+  //   narrowest type is the analysed type or narrower (1.5 is no value of an int32, 300
+  //   none of an int8: false) and the description holds it: anything when nothing is
+  //   described (kind 255), a range between its bounds, each included as GetInLeft and
+  //   GetInRight say, an enumeration when an item has the same value; numbers compare as
+  //   doubles;
+  // - any other text (a null literal, a word, a boolean, a quoted text): true when nothing
+  //   is described and it is a null literal ("null" in any case), or when an enumeration
+  //   has an item spelled exactly so; never in a range.
+  // Before Analyze no type limits the numbers. O(number of items).
   [[nodiscard]] bool Contains(const std::string& literal) const;
 
  private:

@@ -86,6 +86,8 @@ class LANGUAGE_NO_EXPORT CValueDesObject::CValueDesObjectPrivate {
   bool Analyze(DataType type, const std::string& text);
 
   std::string srcText;
+  // The type the description was analysed for; unknow until Analyze runs.
+  DataType type = DataType::Unknow;
   int32_t kind = kKindNone;
   bool inLeft = false;
   bool inRight = false;
@@ -114,6 +116,7 @@ class LANGUAGE_NO_EXPORT CValueDesObject::CValueDesObjectPrivate {
 };
 
 bool CValueDesObject::CValueDesObjectPrivate::Analyze(DataType type, const std::string& text) {
+  this->type = type;
   if (text.empty()) {
     return true;
   }
@@ -377,34 +380,56 @@ std::vector<CValue>& CValueDesObject::GetData() { return d->items; }
 
 namespace {
 
-// The literal's number when ConvertToConstValue reads it as one.
-bool NumberOf(const std::string& literal, double* number) {
+// What a literal text is as a value: its narrowest type and, for a number, its value.
+struct LiteralValue {
   DataType type = DataType::Unknow;
-  const CBasicData* value = CCommonMethod::ConvertToConstValue(literal, &type);
-  const bool numeric = typefacts::IsNumericType(type);
-  if (numeric) *number = CCommonMethod::coverBasicDataDoubleData(value);
+  double number = 0.0;
+};
+
+LiteralValue ReadLiteral(const std::string& literal) {
+  LiteralValue read;
+  const CBasicData* value = CCommonMethod::ConvertToConstValue(literal, &read.type);
+  if (typefacts::IsNumericType(read.type))
+    read.number = CCommonMethod::coverBasicDataDoubleData(value);
   delete value;
-  return numeric;
+  return read;
+}
+
+// Whether a number whose narrowest type is `read` is a value of `declared`: of the same or
+// a narrower type, as an assignment of the literal would take it (1.5 is no int32, 300 no
+// int8). An unknown declared type (nothing analysed yet) limits nothing.
+bool FitsDeclaredType(DataType read, DataType declared) {
+  if (!typefacts::IsNumericType(declared)) return true;
+  return static_cast<int32_t>(read) <= static_cast<int32_t>(declared);
 }
 
 }  // namespace
 
 bool CValueDesObject::Contains(const std::string& literal) const {
-  if (d->kind == kKindNone) return true;
-  double x = 0.0;
-  const bool numeric = NumberOf(literal, &x);
+  if (d->kind == kKindAliased) {
+    for (const CValue& item : d->items)
+      if (item.alias == literal) return true;
+  }
+  const LiteralValue x = ReadLiteral(literal);
+  const bool numeric = typefacts::IsNumericType(x.type);
+  if (numeric && !FitsDeclaredType(x.type, d->type)) return false;
+  if (d->kind == kKindNone) return numeric || CStringUtil::IsNull(literal);
   if (d->kind == kKindRange) {
-    double low = 0.0;
-    double high = 0.0;
     // An accepted range has its two numeric bounds; anything less holds nothing.
-    if (!numeric || d->items.size() != 2 || !NumberOf(d->items[0].value, &low) ||
-        !NumberOf(d->items[1].value, &high))
-      return false;
-    return (d->inLeft ? x >= low : x > low) && (d->inRight ? x <= high : x < high);
+    if (!numeric || d->items.size() != 2) return false;
+    const LiteralValue low = ReadLiteral(d->items[0].value);
+    const LiteralValue high = ReadLiteral(d->items[1].value);
+    if (!typefacts::IsNumericType(low.type) || !typefacts::IsNumericType(high.type)) return false;
+    return (d->inLeft ? x.number >= low.number : x.number > low.number) &&
+           (d->inRight ? x.number <= high.number : x.number < high.number);
   }
   for (const CValue& item : d->items) {
-    double y = 0.0;
-    if (numeric ? NumberOf(item.value, &y) && y == x : item.value == literal) return true;
+    if (!numeric) {
+      if (item.value == literal) return true;
+      continue;
+    }
+    const LiteralValue y = ReadLiteral(item.value);
+    if (typefacts::IsNumericType(y.type) && y.number == x.number) return true;
   }
   return false;
 }

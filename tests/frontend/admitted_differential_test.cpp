@@ -155,10 +155,19 @@ bool IsNumeric(DataType type) {
          type == DataType::Int64 || type == DataType::Float || type == DataType::Double;
 }
 
-bool IsNumber(const std::string& literal) {
+DataType NarrowestType(const std::string& literal) {
   DataType type = DataType::Unknow;
   const std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
-  return IsNumeric(type);
+  return type;
+}
+
+bool IsNumber(const std::string& literal) { return IsNumeric(NarrowestType(literal)); }
+
+// Whether the number is a value of `type`: the description's Contains answers only for
+// those, a wider literal (1.5 for an int32) being no value of the variable at all, while
+// the set leaves that to the type rules.
+bool IsValueOf(const std::string& literal, DataType type) {
+  return static_cast<int32_t>(NarrowestType(literal)) <= static_cast<int32_t>(type);
 }
 
 // The descriptions of every form: each pair of items as a range with each bracket pair
@@ -212,6 +221,7 @@ Comparison Compare(const std::vector<std::string>& literals) {
       ++comparison.accepted[std::make_pair(type, description.GetType())];
       const LanguageFrontend::Admitted admitted = LanguageFrontend::ReadAdmitted(description);
       for (const std::string& literal : literals) {
+        if (IsNumber(literal) && !IsValueOf(literal, type)) continue;
         ++comparison.compared;
         const bool library = description.Contains(literal);
         if (admitted.Admits(literal) == library) continue;

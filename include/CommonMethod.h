@@ -60,7 +60,11 @@ class LANGUAGE_EXPORT CCommonMethod {
   // Whether two operand types may meet in a relational operator: equal types (any
   // number), or both numeric (int8..double).
   [[nodiscard]] static bool CheckRelationOperatorDataType(DataType first, DataType second);
-  // The same rule for the assignment operator.
+  // CheckRelationOperatorDataType's rule under the assignment operator's name: equal
+  // types, or both numeric, in either order. It is not the rule an assignment is checked
+  // by: it accepts narrowing (an int32 into an int8, a double into an int16), which
+  // CheckDataTypeCompatibility, and so BinaryOperatorResultType for "=", refuses with
+  // ErrorCode::kAssignmentTypesIncompatible. Use those to judge an assignment.
   [[nodiscard]] static bool CheckassignOperatorDataType(DataType first, DataType second);
   // Whether both operand types are numeric; equal non-numeric types give false.
   [[nodiscard]] static bool CheckRelationOperatorDataType2(DataType first, DataType second);

@@ -95,3 +95,32 @@ TEST(OperatorTypeRules, RefusesExactlyWhenTheRuleOfTheOperatorsKindRefuses) {
 }
 
 }  // namespace
+
+namespace {
+
+// CheckassignOperatorDataType carries the assignment operator's name but the relational
+// rule: a stage that judged "=" by it would let narrowing through that the assignment
+// check refuses. Each pair it accepts and the assignment rule refuses is such a case.
+TEST(OperatorTypeRules, TheAssignOperatorRuleIsNotTheAssignmentCheck) {
+  int narrowings = 0;
+  for (int target = 0; target <= 11; ++target) {
+    for (int source = 0; source <= 11; ++source) {
+      const auto left = static_cast<DataType>(target);
+      const auto right = static_cast<DataType>(source);
+      if (!CCommonMethod::CheckassignOperatorDataType(left, right) ||
+          CCommonMethod::CheckDataTypeCompatibility(left, right))
+        continue;
+      ++narrowings;
+      DataType result = kMarker;
+      EXPECT_EQ(CCommonMethod::BinaryOperatorResultType("=", left, right, &result),
+                ErrorCode::kAssignmentTypesIncompatible)
+          << CCommonMethod::dataTypeToString(left) << " = "
+          << CCommonMethod::dataTypeToString(right);
+    }
+  }
+  EXPECT_TRUE(CCommonMethod::CheckassignOperatorDataType(DataType::Int8, DataType::Int32));
+  EXPECT_FALSE(CCommonMethod::CheckDataTypeCompatibility(DataType::Int8, DataType::Int32));
+  EXPECT_GT(narrowings, 0);
+}
+
+}  // namespace

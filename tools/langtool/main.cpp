@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CodeExplanations.h"
 #include "CommonMethod.h"
 #include "Langtool.h"
 #include "LspServer.h"
@@ -82,6 +83,8 @@ struct Arguments {
   bool werror = false;
   std::string color = "auto";
   bool noUnused = false;
+  std::string sarifHelpUri = langtool::kInstalledRuleFilePage;
+  bool markdown = false;
   std::vector<std::string> texts;
   std::string type;
   std::string text;
@@ -122,6 +125,9 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
       ->check(CLI::IsMember({"auto", "always", "never"}));
   command.add_flag("--no-unused", args.noUnused,
                    "Do not warn of declarations that no statement uses");
+  command.add_option("--sarif-help-uri", args.sarifHelpUri,
+                     "URI of the rule-file page that SARIF's rules link to, each at its "
+                     "code's section (default: the installed page)");
 }
 
 // The output format called `name`; --format's check lets no other name through, and
@@ -188,7 +194,7 @@ int RunCheck(const Arguments& args) {
   const unsigned jobs =
       args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
   const std::vector<langtool::InputFile> inputs = langtool::ExpandPaths(args.paths);
-  langtool::SarifLog sarif;
+  langtool::SarifLog sarif(args.sarifHelpUri);
   Progress progress(!args.quiet);
   size_t errors = 0;
   size_t warnings = 0;
@@ -315,6 +321,17 @@ int RunErrors(const Arguments& args) {
   return Emit(langtool::ListErrors(args.codes, out), out);
 }
 
+void DeclareExplain(CLI::App& command, Arguments& args) {
+  command.add_option("CODE", args.codes, "Codes to explain (none: all)");
+  command.add_flag("--markdown", args.markdown,
+                   "Print the sections of the rule-file page instead of text");
+}
+
+int RunExplain(const Arguments& args) {
+  std::string out;
+  return Emit(langtool::ExplainCodes(args.codes, args.markdown, out), out);
+}
+
 void DeclareBase64(CLI::App& command, Arguments& args) {
   command.add_option("DIRECTION", args.direction, "encode or decode")
       ->required()
@@ -406,6 +423,8 @@ constexpr Command kCommands[] = {
     {"name", "Tell whether texts may be declared as names", DeclareName, RunName},
     {"expr", "Parse one statement and explain it", DeclareExpr, RunExpr},
     {"errors", "List error codes with their messages", DeclareErrors, RunErrors},
+    {"explain", "Explain codes: what each means, a rule file that gets it, how to fix it",
+     DeclareExplain, RunExplain},
     {"base64", "Base64-encode or decode bytes", DeclareBase64, RunBase64},
     {"sha1", "SHA-1 digest of bytes", DeclareSha1, RunSha1},
     {"lsp", "Serve rule files to an editor over standard input and output", DeclareNothing, RunLsp},

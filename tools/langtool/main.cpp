@@ -183,7 +183,10 @@ class Progress {
 int RunCheck(const Arguments& args) {
   const langtool::OutputFormat& format = FormatNamed(args.format);
   if (format.explains == langtool::ExplainUse::Required && !args.explain) {
-    std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n", format.name);
+    std::fprintf(stderr,
+                 "langtool check: --format %s draws the trees of --explain\nRun with --help for "
+                 "more information.\n",
+                 format.name);
     return kUsage;
   }
   langtool::CheckOptions options;

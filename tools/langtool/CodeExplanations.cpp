@@ -281,8 +281,8 @@ constexpr CodeExplanation kEntries[] = {
      "A compiler stage's statement table is not laid out as it expects.", nullptr, kCompilerStage,
      "Give the compiler stage the statement table in its layout."},
     {3304, "statement line undefined",
-     "A compiler stage's statement table lacks the line a statement should be on.", nullptr,
-     kCompilerStage, "Give every statement of the compiler stage's table its line."},
+     "A row of a compiler stage's statement table holds no statement.", nullptr, kCompilerStage,
+     "Give every statement of the compiler stage's table its line."},
 
     // 3400-3499: configuration.
     {3400, "configured value out of range",
@@ -440,8 +440,8 @@ constexpr CodeExplanation kEntries[] = {
 
     // 7000-7099: langtool's own.
     {ToolCode::kAssignmentInCondition, "assignment in a trigger condition",
-     "A warning: the condition before `?` is an assignment, which is always taken as true; "
-     "a comparison was most likely meant.",
+     "A warning: the condition before `?` is an assignment, which sets the variable instead "
+     "of testing it; a comparison was most likely meant.",
      "[variables]\nx\tv_x\tint8\t\ny\tv_y\tint8\t\n[statements]\nx = 1 ? y = 0 !\n", nullptr,
      "Compare with `==`, as the keyword `write` says: `x == 1 ? y = 0 !`."},
     {ToolCode::kConditionNotBool, "trigger condition is not bool",

@@ -86,7 +86,8 @@ TEST(LangtoolSarifFormat, RulesAreExplainedAndLinkedToTheirSections) {
     EXPECT_EQ(rule["name"], langtool::CodeName(code));
     EXPECT_EQ(rule["shortDescription"]["text"], entry->summary);
     EXPECT_EQ(rule["fullDescription"]["text"], entry->meaning);
-    EXPECT_EQ(rule["help"]["text"], langtool::ExplanationHelp(*entry));
+    EXPECT_EQ(rule["help"]["text"], ExplanationHelp(*entry, langtool::HelpForm::Text));
+    EXPECT_EQ(rule["help"]["markdown"], ExplanationHelp(*entry, langtool::HelpForm::Markdown));
     EXPECT_EQ(rule["helpUri"], "https://example.org/rules.html#code-" + std::to_string(code));
   }
   EXPECT_EQ(rules[0]["defaultConfiguration"]["level"], "error");

@@ -557,43 +557,31 @@ std::string CodeMessage(int32_t code) {
   return own != nullptr ? own : LanugageV4::CCommonMethod::errorString(code);
 }
 
+std::string ExplanationHelp(const CodeExplanation& entry, HelpForm form) {
+  std::string out = std::string(entry.meaning) + "\n\n";
+  if (entry.example == nullptr) {
+    out += std::string(entry.noExample) + "\n\n";
+  } else if (form == HelpForm::Markdown) {
+    out += "```\n" + std::string(entry.example) + "```\n\n";
+  } else {
+    out += "A rule file that gets it:\n\n";
+    AppendIndentedLines(out, entry.example, "    ");
+    out += '\n';
+  }
+  return out + "Fix: " + entry.fix + "\n";
+}
+
 void AppendExplanationText(std::string& out, const CodeExplanation& entry) {
   out += std::to_string(entry.code) + " " + CodeName(entry.code) + ": " + entry.summary + "\n";
   out += "  message: " + CodeMessage(entry.code) + "\n\n";
-  out += std::string(entry.meaning) + "\n\n";
-  if (entry.example != nullptr) {
-    out += "A rule file that gets it:\n\n";
-    AppendIndentedLines(out, entry.example, "    ");
-  } else {
-    out += std::string(entry.noExample) + "\n";
-  }
-  out += "\nFix: " + std::string(entry.fix) + "\n";
+  out += ExplanationHelp(entry, HelpForm::Text);
 }
 
 void AppendExplanationMarkdown(std::string& out, const CodeExplanation& entry) {
   out += "<a id=\"" + CodeAnchor(entry.code) + "\"></a>\n\n";
   out += "### " + std::to_string(entry.code) + " " + CodeName(entry.code) + "\n\n";
   out += "**" + std::string(entry.summary) + "** (message: " + CodeMessage(entry.code) + ")\n\n";
-  out += std::string(entry.meaning) + "\n\n";
-  if (entry.example != nullptr) {
-    out += "```\n";
-    out += entry.example;
-    out += "```\n\n";
-  } else {
-    out += std::string(entry.noExample) + "\n\n";
-  }
-  out += "Fix: " + std::string(entry.fix) + "\n";
-}
-
-std::string ExplanationHelp(const CodeExplanation& entry) {
-  std::string help = std::string(entry.meaning) + "\n\nFix: " + entry.fix + "\n\n";
-  if (entry.example != nullptr) {
-    help += "A rule file that gets it:\n\n";
-    AppendIndentedLines(help, entry.example, "    ");
-  } else {
-    help += std::string(entry.noExample) + "\n";
-  }
-  return help;
+  out += ExplanationHelp(entry, HelpForm::Markdown);
 }
 
 int ExplainCodes(const std::vector<std::string>& codes, bool markdown, std::string& out) {

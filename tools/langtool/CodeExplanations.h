@@ -43,8 +43,11 @@ void AppendExplanationText(std::string& out, const CodeExplanation& entry);
 // The entry's section of the rule-file page, in Markdown, anchor first.
 void AppendExplanationMarkdown(std::string& out, const CodeExplanation& entry);
 
-// SARIF's `help.text`: the fix, then the example or why there is none.
-[[nodiscard]] std::string ExplanationHelp(const CodeExplanation& entry);
+enum class HelpForm { Text, Markdown };
+
+// What the code means, the example (or why there is none) and the fix: the body of
+// `langtool explain`'s entry and of the page's section, and SARIF's `help`.
+[[nodiscard]] std::string ExplanationHelp(const CodeExplanation& entry, HelpForm form);
 
 // The code's message as the tool prints it: the library's table or langtool's own.
 [[nodiscard]] std::string CodeMessage(int32_t code);

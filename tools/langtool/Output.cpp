@@ -579,7 +579,8 @@ void AppendSarifRule(std::string& out, const Diagnostic& d, const std::string& h
     out += ",\"name\":" + JsonString(CodeName(d.code)) +
            ",\"shortDescription\":{\"text\":" + JsonString(entry->summary) +
            "},\"fullDescription\":{\"text\":" + JsonString(entry->meaning) +
-           "},\"help\":{\"text\":" + JsonText(ExplanationHelp(*entry)) +
+           "},\"help\":{\"text\":" + JsonText(ExplanationHelp(*entry, HelpForm::Text)) +
+           ",\"markdown\":" + JsonText(ExplanationHelp(*entry, HelpForm::Markdown)) +
            "},\"helpUri\":" + JsonString(helpPage + "#" + CodeAnchor(d.code));
   } else {
     // A code of a compiler stage's own range, which only its message describes.

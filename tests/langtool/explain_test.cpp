@@ -56,18 +56,23 @@ TEST(LangtoolExplain, EveryCodeHasOneEntryAndNoOtherCodeHasOne) {
                              [](auto* a, auto* b) { return a->code < b->code; }));
 }
 
-// An example that did not get its code would teach the wrong thing; the check is the one
-// `langtool check` makes.
-TEST(LangtoolExplain, EachExampleGetsItsCode) {
+// An example that did not get its code, or got another error beside it, would teach the
+// wrong thing; the check is the one `langtool check` makes. Warnings may come with it (an
+// unused declaration of a minimal file).
+TEST(LangtoolExplain, EachExampleGetsItsCodeAndNoOtherError) {
   for (const CodeExplanation* e : AllEntries()) {
     if (e->example == nullptr) continue;
     SCOPED_TRACE(e->code);
     const LanguageFrontend::CheckReport report = LanguageFrontend::CheckRules(e->example);
-    const bool found =
-        std::any_of(report.diagnostics.begin(), report.diagnostics.end(),
-                    [&](const LanguageFrontend::Diagnostic& d) { return d.code == e->code; });
+    bool found = false;
     std::string codes;
-    for (const auto& d : report.diagnostics) codes += std::to_string(d.code) + " ";
+    for (const LanguageFrontend::Diagnostic& d : report.diagnostics) {
+      codes += std::to_string(d.code) + " ";
+      found = found || d.code == e->code;
+      if (d.code != e->code) {
+        EXPECT_NE(d.level, LanugageV4::CompileLogLevel::Error) << "also reported: " << d.code;
+      }
+    }
     EXPECT_TRUE(found) << "reported: " << codes;
   }
 }
@@ -85,7 +90,14 @@ TEST(LangtoolExplain, TheRuleFilePageHoldsTheSameEntries) {
   ASSERT_NE(end, std::string::npos);
   std::string expected;
   ASSERT_EQ(langtool::ExplainCodes({}, true, expected), 0);
-  EXPECT_EQ(page.substr(begin + open.size(), end - begin - open.size()), expected);
+  const std::string held = page.substr(begin + open.size(), end - begin - open.size());
+  // The page's text around the first difference, not all 2000 lines of it.
+  const size_t differ =
+      std::mismatch(held.begin(), held.end(), expected.begin(), expected.end()).first -
+      held.begin();
+  EXPECT_TRUE(held == expected) << "differs at: " << held.substr(differ < 80 ? 0 : differ - 80, 200)
+                                << "\nexpected there: "
+                                << expected.substr(differ < 80 ? 0 : differ - 80, 200);
   // Each section starts with the anchor SARIF's helpUri points at.
   for (const CodeExplanation* e : AllEntries())
     EXPECT_NE(page.find("<a id=\"" + langtool::CodeAnchor(e->code) + "\"></a>\n\n### " +

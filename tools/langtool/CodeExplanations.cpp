@@ -35,13 +35,13 @@ constexpr CodeExplanation kEntries[] = {
     // 3000-3099: variables and value descriptions.
     {3000, "empty variable name",
      "A row of `[variables]` has an empty first cell: the variable has no name.",
-     "[variables]\n\tv_a\tint8\t\n[statements]\n", nullptr,
+     "[variables]\n\tv_a\tint8\t\nx\tv_x\tint8\t\n[statements]\nx = 1 !\n", nullptr,
      "Write the variable's name in the row's first cell, or delete the row."},
     {3001, "variable name breaks the naming rule",
      "The variable's name is not one the library lets a rule declare: it holds an operator "
      "character, a blank or a vertical bar, reads as a number or a number followed by "
      "letters, or is a boolean or null-like word.",
-     "[variables]\n1abc\tv_a\tint8\t\n[statements]\n", nullptr,
+     "[variables]\n1abc\tv_a\tint8\t\nx\tv_x\tint8\t\n[statements]\nx = 1 !\n", nullptr,
      "Rename the variable: start it with a letter or `_` and use letters, digits and `_` "
      "(`langtool name TEXT` tells whether a name is accepted)."},
     {3002, "variable name declared twice",
@@ -58,7 +58,7 @@ constexpr CodeExplanation kEntries[] = {
      "[variables]\na\tv_a\tint8\t\nb\tv_a\tint8\t\n[statements]\na = b !\n", nullptr,
      "Give each variable an identifier of its own."},
     {3020, "empty variable type", "A row of `[variables]` has an empty data type cell.",
-     "[variables]\na\tv_a\t\t\n[statements]\n", nullptr,
+     "[variables]\na\tv_a\t\t\nx\tv_x\tint8\t\n[statements]\nx = 1 !\n", nullptr,
      "Write one of `bool`, `int8`, `int16`, `int32`, `int64`, `float`, `double` or `string` "
      "in the row's third cell."},
     {3021, "unknown variable type",
@@ -136,12 +136,12 @@ constexpr CodeExplanation kEntries[] = {
      "[variables]\na\tv_a\tint8\t{b = 1}\nb\tv_b\tint8\t\n[statements]\nb = a !\n", nullptr,
      "Rename the alias or the variable or constant."},
     {3090, "no variable table", "The file has no `[variables]` section, which must be present.",
-     "[statements]\nx = 1 !\n", nullptr,
+     "[functions]\ng\tf_g\t\tvoid\t\n[statements]\ng() !\n", nullptr,
      "Add a `[variables]` section that declares the names the statements use."},
     {3091, "variable row of the wrong form",
      "A row of `[variables]` has fewer than three or more than four cells (cells are "
      "separated by tabs).",
-     "[variables]\na\tv_a\n[statements]\n", nullptr,
+     "[variables]\na\tv_a\nx\tv_x\tint8\t\n[statements]\nx = 1 !\n", nullptr,
      "Write name, identifier, data type and value description, separated by tabs."},
     {3092, "variable table given twice",
      "The file has a second `[variables]` section; its "
@@ -470,13 +470,13 @@ constexpr CodeExplanation kEntries[] = {
     {ToolCode::kRangeAdmitsNoValue, "value description admits no value",
      "A warning: a range holds no value of its type (`[5, 5)`, or `(1, 2)` for an integer "
      "type), so every value is outside it.",
-     "[variables]\na\tv_a\tint32\t(1, 2)\n[statements]\na = 1 !\n", nullptr,
+     "[variables]\na\tv_a\tint32\t(1, 2)\nb\tv_b\tint32\t\n[statements]\nb = a !\n", nullptr,
      "Close a bound or widen the range: `[1, 2]`."},
     {ToolCode::kRangeBoundsReversed, "range bounds are the wrong way round",
      "A warning: the lower bound exceeds the upper one although the library accepted the "
      "range (it orders bounds in single precision); every value is outside it.",
-     "[variables]\na\tv_a\tint32\t[16777217, 16777216]\n[statements]\na = 1 !\n", nullptr,
-     "Write the smaller bound first."},
+     "[variables]\na\tv_a\tint32\t[16777217, 16777216]\nb\tv_b\tint32\t\n[statements]\nb = a !\n",
+     nullptr, "Write the smaller bound first."},
     {ToolCode::kEnumerationItemRepeated, "enumeration lists a value twice",
      "A warning: an enumeration, aliased or not, gives one value twice.",
      "[variables]\na\tv_a\tint8\t{1, 2, 1}\n[statements]\na = 1 !\n", nullptr,

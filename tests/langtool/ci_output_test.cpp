@@ -141,6 +141,11 @@ TEST(LangtoolUsageErrors, OneLineAndAPointerToTheHelp) {
       {"check"},
       {"check", "-", "--format", "dot"},
       {"explain", "--bogus"},
+      // The commands' own refusals of an argument take the same form.
+      {"explain", "x1"},
+      {"errors", "x1"},
+      {"valdes", "int9", "[0, 1]"},
+      {"funcdes", "int8,text", "{1};{2}"},
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args.back());

@@ -130,7 +130,10 @@ TEST(LangtoolExplain, TheCommand) {
        0,
        {"<a id=\"code-3800\"></a>\n\n### 3800 TerminatorExpected\n\n", "```\n[variables]\n"},
        ""},
-      {{"explain", "x1"}, 2, {}, "langtool explain: not a code: 'x1'\n"},
+      {{"explain", "x1"},
+       2,
+       {},
+       "langtool explain: not a code: 'x1'\nRun with --help for more information.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());

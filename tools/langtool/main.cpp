@@ -27,6 +27,9 @@ constexpr const char* kToolVersion = "1.0";
 // Exit statuses: 0 clean, 1 faults found, 2 the tool was used wrongly or could not read.
 constexpr int kUsage = 2;
 
+// Ends the line of a usage error, as the command-line parser ends its own.
+constexpr const char* kHelpPointer = "Run with --help for more information.\n";
+
 bool ReadInput(const std::string& path, std::string& out) {
   if (langtool::ReadWhole(path, out)) return true;
   std::fprintf(stderr, "langtool: cannot read %s: %s\n",
@@ -68,8 +71,11 @@ bool TextArguments(const std::vector<std::string>& arguments, std::vector<std::s
   return true;
 }
 
+// A command's output; for a usage error (the commands' only status 2) its line and the
+// pointer to the help.
 int Emit(int status, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), status == kUsage ? stderr : stdout);
+  if (status == kUsage) std::fputs(kHelpPointer, stderr);
   return status;
 }
 
@@ -183,10 +189,8 @@ class Progress {
 int RunCheck(const Arguments& args) {
   const langtool::OutputFormat& format = FormatNamed(args.format);
   if (format.explains == langtool::ExplainUse::Required && !args.explain) {
-    std::fprintf(stderr,
-                 "langtool check: --format %s draws the trees of --explain\nRun with --help for "
-                 "more information.\n",
-                 format.name);
+    std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n%s",
+                 format.name, kHelpPointer);
     return kUsage;
   }
   langtool::CheckOptions options;

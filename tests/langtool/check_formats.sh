@@ -51,6 +51,30 @@ validation=$(validate "$work/log.sarif") || fail "the multitool failed: $validat
 if [[ $validation == *": error "* || $validation == *": warning "* ]]; then
   fail "the SARIF log is not valid: $validation"
 fi
+# Every code's rule: the examples of `langtool explain` as files, one log for them all.
+mkdir -p "$work/examples"
+"$tool" explain --markdown | awk -v dir="$work/examples" '
+  /^### / { code = $2 }
+  /^```$/ { inside = !inside; next }
+  inside { print > (dir "/" code ".rules") }'
+"$tool" check -q --format sarif "$work/examples" >"$work/examples.sarif" || true
+examples_log=$(cat "$work/examples.sarif")
+for file in "$work"/examples/*.rules; do
+  code=$(basename "$file" .rules)
+  [[ $examples_log == *"{\"id\":\"$code\",\"name\":"* ]] || fail "no rule $code in the log of the examples"
+done
+validation=$(validate "$work/examples.sarif") || fail "the multitool failed: $validation"
+[[ $validation == *"Analysis completed successfully"* ]] || fail "no validation: $validation"
+if [[ $validation == *": error "* || $validation == *": warning "* ]]; then
+  fail "the SARIF log of the examples is not valid: $validation"
+fi
+# A log of clean files only, with no rule and no result, is valid too.
+"$tool" check -q --format sarif "$work/rules/sub" >"$work/clean.sarif"
+validation=$(validate "$work/clean.sarif") || fail "the multitool failed: $validation"
+if [[ $validation == *": error "* || $validation == *": warning "* ]]; then
+  fail "the SARIF log of a clean file is not valid: $validation"
+fi
+
 # The validator itself must be able to fail: a log with a wrong type is refused, and one
 # whose rules do not explain themselves fails GitHub's rules.
 printf '{"version":"2.1.0","runs":[{"tool":{"driver":{"name":1}}}]}' >"$work/bad.sarif"

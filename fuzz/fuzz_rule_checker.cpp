@@ -53,6 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(langtool::IsUtf8(json));
   const std::string plain = langtool::FormatReport("f", report, langtool::Format::Text);
   if (!options.explain) FUZZ_CHECK(CountLines(plain) == report.diagnostics.size());
+  // One workflow command per diagnostic: no text of a diagnostic breaks out of its line.
+  const std::string github = langtool::FormatReport("f", report, langtool::Format::Github);
+  FUZZ_CHECK(CountLines(github) == report.diagnostics.size());
 
   FUZZ_CHECK(langtool::FormatReport("f", langtool::CheckRules(text, options),
                                     langtool::Format::Json) == json);

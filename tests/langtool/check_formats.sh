@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The machine-read formats of langtool, read by the programs that consume them: the SARIF
-# log must pass the SARIF multitool's validation without an error, and the DOT graphs
-# must be drawn by Graphviz without a complaint, the trees whole.
+# log must pass the SARIF multitool's validation, by its default rules and by the rules
+# of GitHub's code scanning, without an error or a warning, and the DOT graphs must be
+# drawn by Graphviz without a complaint, the trees whole, whatever the statements' length.
 # Arguments: the tool, the source tree, the SARIF multitool, Graphviz's dot.
 set -euo pipefail
 tool=$1
@@ -39,16 +40,50 @@ lines=$(occurrences "$json" $'\n')
 [ "$(occurrences "$log" '"runs":[{')" -eq 1 ] || fail "not one run"
 [[ $log == *'"toolExecutionNotifications":[{"level":"error"'* ]] || fail "no notification"
 export DOTNET_SYSTEM_GLOBALIZATION_INVARIANT=1 DOTNET_CLI_TELEMETRY_OPTOUT=1
-validation=$("$multitool" validate "$work/log.sarif" -o "$work/validation.sarif" 2>&1) ||
-  fail "the multitool failed: $validation"
+# The multitool runs its arguments through a shell: the list of rule kinds is quoted for it.
+# It exits with 0 whatever it finds, so its findings are read from what it prints.
+validate() {
+  "$multitool" validate --rule-kind '"Sarif;Gh"' "$1" -o "$work/validation.sarif" \
+    --log ForceOverwrite 2>&1
+}
+validation=$(validate "$work/log.sarif") || fail "the multitool failed: $validation"
 [[ $validation == *"Analysis completed successfully"* ]] || fail "no validation: $validation"
-if [[ $validation == *": error "* ]]; then
+if [[ $validation == *": error "* || $validation == *": warning "* ]]; then
   fail "the SARIF log is not valid: $validation"
 fi
-# The validator itself must be able to fail: a log with a wrong type is refused.
+# Every code's rule: the examples of `langtool explain` as files, one log for them all.
+mkdir -p "$work/examples"
+"$tool" explain --markdown | awk -v dir="$work/examples" '
+  /^### / { code = $2 }
+  /^```$/ { inside = !inside; next }
+  inside { print > (dir "/" code ".rules") }'
+"$tool" check -q --format sarif "$work/examples" >"$work/examples.sarif" || true
+examples_log=$(cat "$work/examples.sarif")
+for file in "$work"/examples/*.rules; do
+  code=$(basename "$file" .rules)
+  [[ $examples_log == *"{\"id\":\"$code\",\"name\":"* ]] || fail "no rule $code in the log of the examples"
+done
+validation=$(validate "$work/examples.sarif") || fail "the multitool failed: $validation"
+[[ $validation == *"Analysis completed successfully"* ]] || fail "no validation: $validation"
+if [[ $validation == *": error "* || $validation == *": warning "* ]]; then
+  fail "the SARIF log of the examples is not valid: $validation"
+fi
+# A log of clean files only, with no rule and no result, is valid too.
+"$tool" check -q --format sarif "$work/rules/sub" >"$work/clean.sarif"
+validation=$(validate "$work/clean.sarif") || fail "the multitool failed: $validation"
+if [[ $validation == *": error "* || $validation == *": warning "* ]]; then
+  fail "the SARIF log of a clean file is not valid: $validation"
+fi
+
+# The validator itself must be able to fail: a log with a wrong type is refused, and one
+# whose rules do not explain themselves fails GitHub's rules.
 printf '{"version":"2.1.0","runs":[{"tool":{"driver":{"name":1}}}]}' >"$work/bad.sarif"
-refused=$("$multitool" validate "$work/bad.sarif" -o "$work/bad-validation.sarif" 2>&1 || true)
+refused=$(validate "$work/bad.sarif" || true)
 [[ $refused == *": error "* ]] || fail "the validator accepts a broken log: $refused"
+printf '%s' '{"version":"2.1.0","runs":[{"tool":{"driver":{"name":"t","rules":[{"id":"1"}]}},"results":[]}]}' \
+  >"$work/bare.sarif"
+refused=$(validate "$work/bare.sarif" || true)
+[[ $refused == *"error GH"* ]] || fail "the validator runs no GitHub rules: $refused"
 
 # DOT: one statement's tree, then every statement of the sample (one is not parsed).
 "$tool" expr --format dot 'x > 1 && (y == "a b" || z) ? x = f(y, 1) : x = 0 !' >"$work/expr.dot"
@@ -73,6 +108,14 @@ svg=$(cat "$work/check.svg")
 # One graph per file, one cluster per statement: the sample's 10, one each for the others.
 [ "$(occurrences "$svg" 'class="graph"')" -eq 3 ] || fail "not one graph per file"
 [ "$(occurrences "$svg" 'class="cluster"')" -eq 12 ] || fail "not one cluster per statement"
+
+# A statement of 10^5 characters and a string literal as long are drawn, their labels cut.
+long=$(head -c 100000 /dev/zero | tr '\0' a)
+printf 'x = %s + "%s" !\n' "$long" "$long" | "$tool" expr --format dot - >"$work/long.dot"
+drawn=$("$dot" -Tsvg "$work/long.dot" 2>&1 >"$work/long.svg") || fail "dot: $drawn"
+[ -z "$drawn" ] || fail "dot complains about the graph of a long statement: $drawn"
+[ "$(occurrences "$(cat "$work/long.svg")" 'class="node"')" -eq 5 ] ||
+  fail "dot drew other nodes for the long statement"
 
 # A file that cannot be read is a comment between the graphs, which dot reads past.
 status=0

@@ -210,7 +210,7 @@ TEST(LangtoolCommands, Version) {
 
 TEST(LangtoolCommands, HelpAndUsageErrors) {
   for (const char* command : {"check", "literal", "valdes", "funcdes", "name", "expr", "errors",
-                              "base64", "sha1", "version"}) {
+                              "explain", "base64", "sha1", "version"}) {
     SCOPED_TRACE(command);
     const auto outcome = RunTool({command, "--help"});
     EXPECT_EQ(outcome.status, 0);

@@ -51,8 +51,9 @@ TEST(LangtoolReportOutput, OddBytesAreEscaped) {
 // pieces are FormatReport's text in each format, and none of them is empty.
 TEST(LangtoolReportOutput, WrittenPiecesJoinToTheFormattedReport) {
   std::string rules = "[variables]\nx\tv_x\tint32\t[0, 100]\n[statements]\n";
+  // Enough faults that a format without explanations (github) is handed on in pieces too.
   for (int i = 0; i < 3000; ++i)
-    rules += i % 500 == 7 ? "x = y !\n" : "x > 1 && (x < 5 || x == 7) ? x = 1 : x = 2 !\n";
+    rules += i % 5 == 2 ? "x = y !\n" : "x > 1 && (x < 5 || x == 7) ? x = 1 : x = 2 !\n";
   langtool::CheckOptions options;
   options.explain = true;
   const langtool::CheckReport report = langtool::CheckRules(rules, options);

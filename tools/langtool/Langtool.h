@@ -44,7 +44,7 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
                 const std::function<void(size_t done, size_t total)>& progress = {},
                 std::chrono::milliseconds tick = std::chrono::milliseconds(100));
 
-enum class Format { Text, Json, Sarif, Dot };
+enum class Format { Text, Json, Sarif, Github, Dot };
 
 struct OutputStyle {
   bool color = false;  // text: the place bold, the level in its colour
@@ -102,15 +102,23 @@ void WriteReport(const std::string& fileName, const CheckReport& report, Format 
 std::string FormatUnreadable(const std::string& fileName, const std::string& reason, Format format,
                              const OutputStyle& style = {});
 
+// Where the rule-file page is installed, as a file URI: SARIF's rules link to their
+// codes' sections of it, unless --sarif-help-uri names another copy.
+extern const char* const kInstalledRuleFilePage;
+
 // One SARIF 2.1.0 log of one run for all the files of an invocation: a rule per code
-// reported, a result per diagnostic, a notification per file that could not be read.
+// reported, explained in English and linked to its section of the rule-file page at
+// `helpPage` (a URI without a fragment), a result per diagnostic, a notification per
+// file that could not be read.
 class SarifLog {
  public:
+  explicit SarifLog(std::string helpPage = kInstalledRuleFilePage);
   void Add(const std::string& fileName, const CheckReport& report);
   void AddUnreadable(const std::string& fileName, const std::string& reason);
   [[nodiscard]] std::string Finish(const std::string& toolVersion) const;
 
  private:
+  std::string helpPage_;
   std::map<int32_t, size_t> ruleIndex_;
   std::vector<Diagnostic> rules_;  // the first diagnostic of each code, in order found
   std::vector<std::string> results_;

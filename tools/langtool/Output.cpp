@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdio>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
+#include "CodeExplanations.h"
 #include "CommonMethod.h"
 #include "ErrorCodes.h"
 #include "Langtool.h"
@@ -37,8 +39,19 @@ void AppendNumber(std::string& out, long long number) {
   out.append(digits, result.ptr);
 }
 
-// A DOT string literal: quotes and backslashes escaped, the text made printable first.
-void AppendDotString(std::string& out, std::string_view text) { AppendJsonString(out, text); }
+// Graphviz refuses a quoted string longer than 16384 bytes. A label is cut well below
+// that: even if every byte of it were escaped (`\\xNN`, five bytes), it would fit, and a
+// picture gains nothing from a label longer than a line or two.
+constexpr size_t kDotLabelBytes = 240;
+
+// A DOT string literal: quotes and backslashes escaped, the text made printable first,
+// and cut with "..." at a character boundary when it is longer than a label may be.
+void AppendDotString(std::string& out, std::string_view text) {
+  if (text.size() <= kDotLabelBytes)
+    AppendJsonString(out, text);
+  else
+    AppendJsonString(out, CutAtCharacter(text, kDotLabelBytes));
+}
 
 // `file` as the text and JSON forms start their lines with it, made once per report.
 struct FileName {
@@ -114,6 +127,64 @@ void AppendJson(std::string& out, const FileName& file, const Diagnostic& d) {
   out += ",\"library\":";
   AppendJsonObject(out, d.keywords);
   out += "}\n";
+}
+
+// A GitHub workflow command's value: its data escapes `%` and line breaks; a property
+// also escapes the `:` and `,` that would end it.
+void AppendWorkflowValue(std::string& out, std::string_view text, bool property) {
+  for (char c : text) {
+    switch (c) {
+      case '%':
+        out += "%25";
+        break;
+      case '\r':
+        out += "%0D";
+        break;
+      case '\n':
+        out += "%0A";
+        break;
+      case ':':
+        out += property ? "%3A" : ":";
+        break;
+      case ',':
+        out += property ? "%2C" : ",";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+// `::error file=F,line=R,col=C,endColumn=E,title=T::MESSAGE`, one workflow command per
+// diagnostic, which a GitHub job shows as an annotation at its place. Columns are in
+// characters, the end column the one after the token, as SARIF's.
+void AppendGithub(std::string& out, const FileName& file, const Diagnostic& d) {
+  out += d.level == CompileLogLevel::Error     ? "::error file="
+         : d.level == CompileLogLevel::Warning ? "::warning file="
+                                               : "::notice file=";
+  AppendWorkflowValue(out, file.text, true);
+  out += ",line=";
+  AppendNumber(out, std::max(d.row, 1));
+  if (d.pos > 0) {
+    out += ",col=";
+    AppendNumber(out, d.pos);
+  }
+  if (d.endPos > d.pos && d.pos > 0) {
+    out += ",endLine=";
+    AppendNumber(out, std::max(d.row, 1));
+    out += ",endColumn=";
+    AppendNumber(out, d.endPos);
+  }
+  out += ",title=";
+  std::string title = "langtool " + std::to_string(d.code);
+  if (const CodeExplanation* entry = FindExplanation(d.code))
+    title += std::string(": ") + entry->summary;
+  AppendWorkflowValue(out, title, true);
+  out += "::";
+  std::string message = std::to_string(d.code) + " ";
+  AppendDiagnosticText(message, d);
+  AppendWorkflowValue(out, message, false);
+  out += '\n';
 }
 
 // The name of node `index` of the statement in `row`, unique in the file's graph.
@@ -306,6 +377,16 @@ void AppendJsonReport(std::string& out, const std::string& fileName, const Check
       [&](const Diagnostic& d) { AppendJson(out, file, d); });
 }
 
+// Workflow commands have no place for explanations: the diagnostics only.
+void AppendGithubReport(std::string& out, const std::string& fileName, const CheckReport& report,
+                        const OutputStyle&, const Flush& flush) {
+  const FileName file(fileName);
+  for (const Diagnostic& d : report.diagnostics) {
+    AppendGithub(out, file, d);
+    flush(out);
+  }
+}
+
 void AppendDotReport(std::string& out, const std::string& fileName, const CheckReport& report,
                      const OutputStyle&, const Flush& flush) {
   const FileName file(fileName);
@@ -335,6 +416,11 @@ void AppendJsonUnreadable(std::string& out, const std::string& fileName, const D
   AppendJson(out, FileName(fileName), d);
 }
 
+void AppendGithubUnreadable(std::string& out, const std::string& fileName, const Diagnostic& d,
+                            const OutputStyle&) {
+  AppendGithub(out, FileName(fileName), d);
+}
+
 // Outside any graph, so that the graphs before and after it still read as they are.
 void AppendDotUnreadable(std::string& out, const std::string& fileName, const Diagnostic& d,
                          const OutputStyle&) {
@@ -350,6 +436,8 @@ constexpr OutputFormat kFormats[] = {
      false, false, AppendJsonReport, AppendJsonUnreadable},
     {Format::Sarif, "sarif", "one SARIF 2.1.0 log", ExplainUse::None, ExplainForms::Renderings,
      true, false, nullptr, nullptr},
+    {Format::Github, "github", "workflow commands GitHub shows as annotations", ExplainUse::None,
+     ExplainForms::Renderings, false, false, AppendGithubReport, AppendGithubUnreadable},
     {Format::Dot, "dot", "with --explain: the trees as Graphviz graphs", ExplainUse::Required,
      ExplainForms::Graph, false, false, AppendDotReport, AppendDotUnreadable},
 };
@@ -417,6 +505,8 @@ std::string FormatUnreadable(const std::string& fileName, const std::string& rea
 
 // ---- SARIF -----------------------------------------------------------------------------
 
+const char* const kInstalledRuleFilePage = LANGTOOL_RULE_FILE_PAGE;
+
 namespace {
 
 // A URI for a path: a file URI for an absolute path, a relative reference otherwise,
@@ -456,6 +546,7 @@ void SarifLog::Add(const std::string& fileName, const CheckReport& report) {
         JsonString(UriOf(fileName)) +
         "},\"region\":{\"startLine\":" + std::to_string(std::max(d.row, 1)) +
         ",\"startColumn\":" + std::to_string(std::max(d.pos, 1)) +
+        (d.endPos > d.pos && d.pos > 0 ? ",\"endColumn\":" + std::to_string(d.endPos) : "") +
         "}}}],\"properties\":{\"keywords\":" + JsonObject(EnglishKeywords(d)) + "}}";
     results_.push_back(std::move(result));
   }
@@ -469,20 +560,52 @@ void SarifLog::AddUnreadable(const std::string& fileName, const std::string& rea
       JsonString(UriOf(fileName)) + "}}}]}");
 }
 
+SarifLog::SarifLog(std::string helpPage) : helpPage_(std::move(helpPage)) {}
+
+namespace {
+
+// A JSON string of a text of several lines, its line breaks kept as `\n` (JsonString
+// shows a diagnostic's control bytes, for a line of its own).
+std::string JsonText(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A reporting descriptor: the code's name and its explanation in English (the library's
+// message stays the results' text), a link to its section of the rule-file page.
+void AppendSarifRule(std::string& out, const Diagnostic& d, const std::string& helpPage) {
+  out += "{\"id\":\"" + std::to_string(d.code) + "\"";
+  const CodeExplanation* entry = FindExplanation(d.code);
+  if (entry != nullptr) {
+    out += ",\"name\":" + JsonString(CodeName(d.code)) +
+           ",\"shortDescription\":{\"text\":" + JsonString(entry->summary) +
+           "},\"fullDescription\":{\"text\":" + JsonString(entry->meaning) +
+           "},\"help\":{\"text\":" + JsonText(ExplanationHelp(*entry, HelpForm::Text)) +
+           ",\"markdown\":" + JsonText(ExplanationHelp(*entry, HelpForm::Markdown)) +
+           "},\"helpUri\":" + JsonString(helpPage + "#" + CodeAnchor(d.code));
+  } else {
+    // A code of a compiler stage's own range, which only its message describes.
+    const std::string text = d.message.empty() ? "code " + std::to_string(d.code) : d.message;
+    out += ",\"shortDescription\":{\"text\":" + JsonString(text) +
+           "},\"fullDescription\":{\"text\":" + JsonString(text) +
+           "},\"help\":{\"text\":" + JsonString(text) + "}";
+  }
+  out += ",\"defaultConfiguration\":{\"level\":\"" + SarifLevel(d.level) + "\"}}";
+}
+
+}  // namespace
+
 std::string SarifLog::Finish(const std::string& toolVersion) const {
   std::string out =
       "{\"$schema\":\"https://json.schemastore.org/sarif-2.1.0.json\",\"version\":\"2.1.0\","
       "\"runs\":[{\"tool\":{\"driver\":{\"name\":\"langtool\",\"version\":" +
-      JsonString(toolVersion) + ",\"rules\":[";
+      JsonString(toolVersion) + ",\"informationUri\":" + JsonString(helpPage_) + ",\"rules\":[";
   for (size_t i = 0; i < rules_.size(); ++i) {
-    const Diagnostic& d = rules_[i];
-    std::string text = LanugageV4::CCommonMethod::errorString(d.code);
-    if (text.empty()) text = d.message;
-    out += (i ? "," : "") + std::string("{\"id\":\"") + std::to_string(d.code) +
-           "\",\"shortDescription\":{\"text\":" + JsonString(text) +
-           "},\"defaultConfiguration\":{\"level\":\"" + SarifLevel(d.level) + "\"}}";
+    if (i > 0) out += ',';
+    AppendSarifRule(out, rules_[i], helpPage_);
   }
-  out += "]}},\"invocations\":[{\"executionSuccessful\":";
+  out +=
+      "]}},\"automationDetails\":{\"id\":\"langtool/check/"
+      "\"},\"invocations\":[{\"executionSuccessful\":";
   out += notifications_.empty() ? "true" : "false";
   out += ",\"toolExecutionNotifications\":[";
   for (size_t i = 0; i < notifications_.size(); ++i) out += (i ? "," : "") + notifications_[i];

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "CodeExplanations.h"
 #include "CommonMethod.h"
 #include "Langtool.h"
 #include "LspServer.h"
@@ -25,6 +26,9 @@ constexpr const char* kToolVersion = "1.0";
 
 // Exit statuses: 0 clean, 1 faults found, 2 the tool was used wrongly or could not read.
 constexpr int kUsage = 2;
+
+// Ends the line of a usage error, as the command-line parser ends its own.
+constexpr const char* kHelpPointer = "Run with --help for more information.\n";
 
 bool ReadInput(const std::string& path, std::string& out) {
   if (langtool::ReadWhole(path, out)) return true;
@@ -67,8 +71,11 @@ bool TextArguments(const std::vector<std::string>& arguments, std::vector<std::s
   return true;
 }
 
+// A command's output; for a usage error (the commands' only status 2) its line and the
+// pointer to the help.
 int Emit(int status, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), status == kUsage ? stderr : stdout);
+  if (status == kUsage) std::fputs(kHelpPointer, stderr);
   return status;
 }
 
@@ -82,6 +89,8 @@ struct Arguments {
   bool werror = false;
   std::string color = "auto";
   bool noUnused = false;
+  std::string sarifHelpUri = langtool::kInstalledRuleFilePage;
+  bool markdown = false;
   std::vector<std::string> texts;
   std::string type;
   std::string text;
@@ -122,6 +131,9 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
       ->check(CLI::IsMember({"auto", "always", "never"}));
   command.add_flag("--no-unused", args.noUnused,
                    "Do not warn of declarations that no statement uses");
+  command.add_option("--sarif-help-uri", args.sarifHelpUri,
+                     "URI of the rule-file page that SARIF's rules link to, each at its "
+                     "code's section (default: the installed page)");
 }
 
 // The output format called `name`; --format's check lets no other name through, and
@@ -177,7 +189,8 @@ class Progress {
 int RunCheck(const Arguments& args) {
   const langtool::OutputFormat& format = FormatNamed(args.format);
   if (format.explains == langtool::ExplainUse::Required && !args.explain) {
-    std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n", format.name);
+    std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n%s",
+                 format.name, kHelpPointer);
     return kUsage;
   }
   langtool::CheckOptions options;
@@ -188,7 +201,7 @@ int RunCheck(const Arguments& args) {
   const unsigned jobs =
       args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
   const std::vector<langtool::InputFile> inputs = langtool::ExpandPaths(args.paths);
-  langtool::SarifLog sarif;
+  langtool::SarifLog sarif(args.sarifHelpUri);
   Progress progress(!args.quiet);
   size_t errors = 0;
   size_t warnings = 0;
@@ -315,6 +328,17 @@ int RunErrors(const Arguments& args) {
   return Emit(langtool::ListErrors(args.codes, out), out);
 }
 
+void DeclareExplain(CLI::App& command, Arguments& args) {
+  command.add_option("CODE", args.codes, "Codes to explain (none: all)");
+  command.add_flag("--markdown", args.markdown,
+                   "Print the sections of the rule-file page instead of text");
+}
+
+int RunExplain(const Arguments& args) {
+  std::string out;
+  return Emit(langtool::ExplainCodes(args.codes, args.markdown, out), out);
+}
+
 void DeclareBase64(CLI::App& command, Arguments& args) {
   command.add_option("DIRECTION", args.direction, "encode or decode")
       ->required()
@@ -406,6 +430,8 @@ constexpr Command kCommands[] = {
     {"name", "Tell whether texts may be declared as names", DeclareName, RunName},
     {"expr", "Parse one statement and explain it", DeclareExpr, RunExpr},
     {"errors", "List error codes with their messages", DeclareErrors, RunErrors},
+    {"explain", "Explain codes: what each means, a rule file that gets it, how to fix it",
+     DeclareExplain, RunExplain},
     {"base64", "Base64-encode or decode bytes", DeclareBase64, RunBase64},
     {"sha1", "SHA-1 digest of bytes", DeclareSha1, RunSha1},
     {"lsp", "Serve rule files to an editor over standard input and output", DeclareNothing, RunLsp},

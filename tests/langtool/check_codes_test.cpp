@@ -332,18 +332,27 @@ TEST(LangtoolCheckCodes, ComparisonsOverARange) {
 
 TEST(LangtoolCheckCodes, UndeclaredNamesSuggestTheClosestDeclaredOne) {
   const std::string head =
-      "[variables]\nspeed\tv_s\tint32\t\nspeeds\tv_t\tint32\t\n速度\tv_v\tint32\t\n"
-      "mode\tv_m\tint8\t{idle = 0, drive = 1}\n[functions]\nclamp\tf_c\tint32\tint32\t\n"
+      "[variables]\nspeed\tv_s\tint32\t\nspeeds\tv_t\tint32\t\n速度计\tv_v\tint32\t\n"
+      "mode\tv_m\tint8\t{idle = 0, drive = 1}\n关\tv_g\tint8\t\nx\tv_x\tint8\t\n"
+      "ab\tv_ab\tint8\t\n[functions]\nclamp\tf_c\tint32\tint32\t\ng\tf_g\tint8\tint8\t\n"
       "[statements]\n";
   struct Case {
     const char* statement;
     const char* suggestion;  // null: none
   };
   const std::vector<Case> cases = {
-      {"speed = sped !", "speed"},      // one letter left out
-      {"speed = sepeds !", "speeds"},   // two neighbours swapped
-      {"speed = Speed !", "speed"},     // case differs
-      {"speed = 速渡 !", "速度"},       // one character, three bytes
+      {"speed = sped !", "speed"},     // one letter left out
+      {"speed = sepeds !", "speeds"},  // two neighbours swapped
+      {"speed = Speed !", "speed"},    // case differs
+      {"speed = 速渡计 !", "速度计"},  // one character, three bytes
+      // One edit makes any short name of another: only letter case counts there.
+      {"speed = X !", "x"},
+      {"speed = 🚙 !", nullptr},
+      {"speed = y !", nullptr},
+      {"speed = aB !", "ab"},
+      {"speed = ac !", nullptr},
+      {"speed = G(1) !", "g"},
+      {"speed = h(1) !", nullptr},
       {"mode = drve !", "drive"},       // an alias
       {"speed = clap(1) !", "clamp"},   // a function
       {"speed = clamp !", nullptr},     // a function is no name: the table has none near

@@ -301,8 +301,11 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
     return info;
   }
   RecordUse(best->uses, {token->GetRowNo(), token->GetPos()});
-  const std::vector<DataType> params = best->function->GetParamsList();
-  for (size_t i = 0; i < params.size() && i < count; ++i) CheckNarrowed(arguments[i], params[i]);
+  // The parameter list comes as a copy: only a call with a literal argument asks for it.
+  if (std::any_of(arguments, arguments + count, [](const Info& arg) { return arg.literal; })) {
+    const std::vector<DataType> params = best->function->GetParamsList();
+    for (size_t i = 0; i < params.size() && i < count; ++i) CheckNarrowed(arguments[i], params[i]);
+  }
   for (size_t i = 0; i < best->admitted.size() && i < count; ++i) {
     const Info& arg = arguments[i];
     if (arg.literal && !best->admitted[i].Admits(*arg.literalText, arg.type, arg.literalValue))

@@ -186,6 +186,8 @@ const std::vector<CodeCase>& Cases() {
       {"alias over its enumeration", Statement("b = m >= low !"), 7004, 16},
       {"comparison false over a range", Statement("b = x > 100 !"), 7005, 16},
       {"comparison false over an enumeration", Statement("b = y > 1 !"), 7005, 16},
+      {"fraction held as a float for a double", Statement("d = 0.1 !"), 7013, 16},
+      {"double constant held as a float", ConstantRow("C\tdouble\t0.3"), 7013, 4},
       {"unused variable", Statement("x = 1 !"), 7006, 3},
       {"unused constant", Statement("x = 1 !"), 7006, 11},
       {"unused function", Statement("x = add(1, 2) !"), 7006, 14},

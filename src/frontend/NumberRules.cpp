@@ -2,6 +2,7 @@
 #include "frontend/NumberRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,17 @@ std::string ToText(Wide magnitude) {
   } while (magnitude != 0);
   std::reverse(digits.begin(), digits.end());
   return digits;
+}
+
+// The nearest T to a fraction the library recognised, read apart from the locale.
+template <typename T>
+T ReadFraction(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  T value = 0;
+  std::from_chars(first, last, value);
+  return value;
 }
 
 void Warn(CLanguageLogger& logger, int32_t code, int32_t row, int32_t pos,
@@ -137,9 +149,9 @@ bool NumberInType(DataType type, const std::string& text, DataType literalType,
     // The library reads a fraction at the narrowest type; the declared type says what
     // the text means.
     if (type == DataType::Double)
-      *out = std::strtod(text.c_str(), nullptr);
+      *out = ReadFraction<double>(text);
     else if (type == DataType::Float && literalType == DataType::Float)
-      *out = std::strtof(text.c_str(), nullptr);
+      *out = ReadFraction<float>(text);
     else
       *out = CCommonMethod::coverBasicDataDoubleData(value);
     return true;
@@ -164,7 +176,7 @@ std::string NarrowedDecimal(const std::string& text, DataType literalType,
                             const CBasicData* value) {
   if (literalType != DataType::Float || value == nullptr) return {};
   const double held = CCommonMethod::coverBasicDataDoubleData(value);
-  if (held == std::strtod(text.c_str(), nullptr)) return {};
+  if (held == ReadFraction<double>(text)) return {};
   char printed[32];
   std::snprintf(printed, sizeof printed, "%.17g", held);
   return printed;

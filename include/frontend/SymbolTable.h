@@ -86,8 +86,9 @@ struct LANGUAGE_FRONTEND_EXPORT Alias {
   std::string value;
   SourcePlace declared;           // the value description's cell
   std::vector<SourcePlace> uses;  // the leaves that stand for this alias's value
-  // Written in a description the library refused: the alias is visibly declared but
-  // stands for no value, so its uses are neither undeclared nor checked.
+  // Written in a description the library refused: the alias is visibly declared (and
+  // `value` is the text written for it) but stands for no value, so its uses are neither
+  // undeclared nor checked.
   bool faulty = false;
 };
 

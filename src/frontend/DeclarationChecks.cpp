@@ -26,18 +26,21 @@ namespace {
 
 using namespace LanugageV4;
 
-// The aliases an aliased enumeration names, each once, read as the library splits it:
-// for a description it refused, so that their uses are known for what they are.
-std::vector<std::string> AliasesWritten(const std::string& description) {
-  std::vector<std::string> aliases;
+// The aliases an aliased enumeration names, each once with the value written for it,
+// read as the library splits it: for a description it refused, so that their uses are
+// known for what they are.
+std::vector<std::pair<std::string, std::string>> AliasesWritten(const std::string& description) {
+  std::vector<std::pair<std::string, std::string>> aliases;
   const std::string text = Trimmed(description);
   if (text.size() < 2 || text.front() != '{' || text.back() != '}') return aliases;
   for (const std::string& piece : CStringUtil::Split(text.substr(1, text.size() - 2), ",", -1)) {
     const size_t equals = piece.find('=');
     if (equals == std::string::npos) continue;
     std::string alias = Trimmed(piece.substr(0, equals));
-    if (!alias.empty() && std::find(aliases.begin(), aliases.end(), alias) == aliases.end())
-      aliases.push_back(std::move(alias));
+    const bool known = std::any_of(aliases.begin(), aliases.end(),
+                                   [&](const auto& entry) { return entry.first == alias; });
+    if (!alias.empty() && !known)
+      aliases.emplace_back(std::move(alias), Trimmed(piece.substr(equals + 1)));
   }
   return aliases;
 }
@@ -175,8 +178,8 @@ class DeclarationChecker {
         for (const CValue& item : description->GetData())
           symbols_.AddAlias({item.alias, cells[0].text, item.value, {row, cells[3].pos}, {}});
     } else if (described) {
-      for (const std::string& alias : AliasesWritten(cells[3].text))
-        symbols_.AddAlias({alias, cells[0].text, "", {row, cells[3].pos}, {}, true});
+      for (auto& [alias, value] : AliasesWritten(cells[3].text))
+        symbols_.AddAlias({alias, cells[0].text, value, {row, cells[3].pos}, {}, true});
     }
     symbols_.KeepObject(std::make_unique<CBasicObject>(
         cells[0].text, new CLanguageField(type, false, cells[1].text, description),

@@ -73,6 +73,11 @@ TEST(FrontendDeclarationFaults, TheAliasesOfARefusedDescriptionAreNotUndeclared)
     EXPECT_EQ(diagnostics.front().code, 3035);
     EXPECT_EQ(Codes({diagnostics.begin() + 1, diagnostics.end()}), c.codes);
   }
+  // What is written for such an alias is no value of the variable: 300 assigned to an
+  // int8 would be a type fault, but the alias stands for nothing.
+  EXPECT_EQ(Codes(Diagnose("[variables]\nlevel\tv_l\tint8\t{high = 300, low = 1}\n"
+                           "[statements]\nlevel = high !\nlevel = low + high !\n")),
+            "2:3036");
 }
 
 TEST(FrontendDeclarationFaults, RowsAndCellsTheTablesRefuse) {

@@ -42,7 +42,10 @@ struct LANGUAGE_FRONTEND_EXPORT Explanation {
   std::string tree;        // the tree level by level
   std::string inOrder;     // in-order rendering with token values
   std::string inOrderIds;  // in-order rendering with declared identifiers
-  int32_t spanFirst = 0;   // smallest and largest column of the statement's tokens
+  // The in-order rendering with the parentheses it needs to read back as the same tree
+  // (the renderings above drop them all): `(a || b) && c`.
+  std::string parenthesised;
+  int32_t spanFirst = 0;  // smallest and largest column of the statement's tokens
   int32_t spanLast = 0;
   bool hasCondition = false;       // a statement without "?" has no condition
   std::string condition;           // the condition as written

@@ -29,6 +29,9 @@ struct LANGUAGE_FRONTEND_EXPORT NumberReading {
   NumberVerdict verdict = NumberVerdict::Kept;
   std::string becomes;  // for Changed: the value the library reads
   std::string rule;     // for every verdict but Kept: the library's rule, in words
+  // How a statement writes the number the text stands for, where it can: for Unsigned64,
+  // and for a hexadecimal pattern that stands for a negative number below -2^31.
+  std::string write;
 };
 
 // True for a decimal integer text (`-12`, `+7`, `300`) or a hexadecimal one (`0x1F`).
@@ -37,8 +40,30 @@ struct LANGUAGE_FRONTEND_EXPORT NumberReading {
 // How the library reads the integer text `text`. O(length).
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT NumberReading ReadNumber(const std::string& text);
 
-// Logs 6001 for a reading other than Kept, with the keywords token, rule and either
-// becomes or write (how to write the value instead). `inStatement` says whether an
+// The number `text` stands for where a value of `type` is expected, as that type holds
+// it: a fraction is read to the nearest double for a double and to the nearest float for
+// a float (not at the narrowest type that holds it, as the library reads a literal on its
+// own), an integer read as the library reads it and then converted to a floating type.
+// `literalType` and `value` are the library's reading of `text` (a statement's leaf holds
+// them); false when that is no number. Exact for every 64-bit integer.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT bool NumberInType(LanugageV4::DataType type,
+                                                         const std::string& text,
+                                                         LanugageV4::DataType literalType,
+                                                         const LanugageV4::CBasicData* value,
+                                                         long double* out);
+// The same for a text not read yet.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT bool NumberInType(LanugageV4::DataType type,
+                                                         const std::string& text, long double* out);
+
+// When the library holds the decimal fraction `text` (read as `literalType` and `value`)
+// in single precision although it stands where a double is expected, and so as another
+// number than the one written: that number, printed so that it reads back exactly
+// (`0.1` gives 0.10000000149011612). Empty otherwise.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT std::string NarrowedDecimal(
+    const std::string& text, LanugageV4::DataType literalType, const LanugageV4::CBasicData* value);
+
+// Logs 6001 for a reading other than Kept, with the keywords token, rule and becomes or
+// write (how to write the value instead) where the reading has one. `inStatement` says whether an
 // expression may stand in the literal's place.
 LANGUAGE_FRONTEND_EXPORT void ReportNumber(LanugageV4::CLanguageLogger& logger,
                                            LanugageV4::CompileModule module, int32_t row,

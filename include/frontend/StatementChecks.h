@@ -1,7 +1,8 @@
 // The semantic checks of statements: names and calls resolved in the symbol table, the
 // type rules of the operators, division by zero, literals against value descriptions,
 // and the warnings of conditions that assign or are no bool, comparisons that decide
-// nothing and statements without effect.
+// nothing, statements without effect and fractions held in single precision where a
+// double is expected.
 // Resolving a name records its use in the symbol table.
 #pragma once
 
@@ -54,6 +55,7 @@ class LANGUAGE_FRONTEND_EXPORT StatementChecker {
   void CheckAlways(const Info& variable, const Info& literal, const std::string& op,
                    const LanugageV4::CToken* at);
   void CheckCondition(LanugageV4::CSyntaxTreeNode* condition, const Info& info);
+  void CheckNarrowed(const Info& literal, LanugageV4::DataType expected);
   void ReportUndeclared(const LanugageV4::CToken* token, bool function);
   void TrackEffect(const LanugageV4::CToken* token, const Info* children, size_t count, Info& info);
   void CheckEffect(const Info& action);

@@ -26,10 +26,14 @@ struct LANGUAGE_FRONTEND_EXPORT SourcePlace {
 };
 
 // The set a value description admits, read once so that statements compare numbers.
+// Bounds, items and literals are the numbers their texts mean in the described type
+// (NumberInType): `0.1` for a double is the double nearest 0.1, not the float the library
+// reads it as, and every 64-bit integer is exact.
 struct LANGUAGE_FRONTEND_EXPORT Admitted {
   int kind = 255;
-  std::vector<double> values;  // enumerations
-  double low = 0, high = 0;    // ranges
+  LanugageV4::DataType type = LanugageV4::DataType::Unknow;  // the described type
+  std::vector<long double> values;                           // enumerations
+  long double low = 0, high = 0;                             // ranges
   bool inLeft = false, inRight = false;
 
   // True when the literal's value lies in the set; texts that are not numbers are left
@@ -50,15 +54,16 @@ struct LANGUAGE_FRONTEND_EXPORT Admitted {
                            bool integer) const;
 };
 
-// Reads the set that an analysed value description admits.
+// Reads the set that a value description analysed for `type` admits.
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT Admitted
-ReadAdmitted(LanugageV4::CValueDesObject& description);
+ReadAdmitted(LanugageV4::CValueDesObject& description, LanugageV4::DataType type);
 
 // A variable or a constant.
 struct LANGUAGE_FRONTEND_EXPORT Symbol {
   bool isConstant = false;
   LanugageV4::DataType type = LanugageV4::DataType::Unknow;
-  bool broken = false;  // its declaration was faulty: uses are not checked again
+  bool broken = false;  // its type or value is faulty: uses are not checked again
+  bool faulty = false;  // its declaration has an error: it is not warned of as unused
   std::string id;
   Admitted admitted;
   SourcePlace declared;           // the name cell
@@ -71,6 +76,7 @@ struct LANGUAGE_FRONTEND_EXPORT Overload {
   std::vector<Admitted> admitted;             // per parameter, when the function has a description
   SourcePlace declared;                       // the name cell
   std::vector<SourcePlace> uses;              // the calls bound to this overload
+  bool faulty = false;  // its declaration has an error: it is not warned of as unused
 };
 
 // An alias of an aliased enumeration, as `variable`'s description declares it.
@@ -80,6 +86,10 @@ struct LANGUAGE_FRONTEND_EXPORT Alias {
   std::string value;
   SourcePlace declared;           // the value description's cell
   std::vector<SourcePlace> uses;  // the leaves that stand for this alias's value
+  // Written in a description the library refused: the alias is visibly declared (and
+  // `value` is the text written for it) but stands for no value, so its uses are neither
+  // undeclared nor checked.
+  bool faulty = false;
 };
 
 // Finds values by name through an open-addressed table of the names' hashes, in one
@@ -189,9 +199,10 @@ class LANGUAGE_FRONTEND_EXPORT SymbolTable {
   // The declared name nearest to `name` in edit distance over characters (a swap of two
   // neighbours counts as one edit): among variables, constants and aliases, or among
   // functions when `function`. Empty when none is within a third of the name's length
-  // (at least one edit); of equally near names the smallest. O(names x length^2) at
-  // worst; it prepares the names on its first call, so one table must not be asked from
-  // two threads at once.
+  // (at least one edit); of equally near names the smallest. A name of one or two
+  // characters gets only a name that differs from it in ASCII letter case alone. O(names x
+  // length^2) at worst; it prepares the names on its first call, so one table must not be asked
+  // from two threads at once.
   [[nodiscard]] std::string ClosestName(const std::string& name, bool function) const;
 
  private:

@@ -23,6 +23,7 @@ constexpr int32_t kDeclarationUnused = 7006;
 constexpr int32_t kRangeAdmitsNoValue = 7010;
 constexpr int32_t kRangeBoundsReversed = 7011;
 constexpr int32_t kEnumerationItemRepeated = 7012;
+constexpr int32_t kDecimalNarrowed = 7013;
 constexpr int32_t kFileUnreadable = 7090;
 }  // namespace ToolCode
 
@@ -41,6 +42,7 @@ constexpr ToolCodeEntry kToolCodes[] = {
     {ToolCode::kRangeAdmitsNoValue, "value description admits no value"},
     {ToolCode::kRangeBoundsReversed, "range bounds are the wrong way round"},
     {ToolCode::kEnumerationItemRepeated, "enumeration lists a value twice"},
+    {ToolCode::kDecimalNarrowed, "decimal number is held in single precision"},
     {ToolCode::kFileUnreadable, "cannot read the file"},
 };
 

@@ -26,6 +26,25 @@ namespace {
 
 using namespace LanugageV4;
 
+// The aliases an aliased enumeration names, each once with the value written for it,
+// read as the library splits it: for a description it refused, so that their uses are
+// known for what they are.
+std::vector<std::pair<std::string, std::string>> AliasesWritten(const std::string& description) {
+  std::vector<std::pair<std::string, std::string>> aliases;
+  const std::string text = Trimmed(description);
+  if (text.size() < 2 || text.front() != '{' || text.back() != '}') return aliases;
+  for (const std::string& piece : CStringUtil::Split(text.substr(1, text.size() - 2), ",", -1)) {
+    const size_t equals = piece.find('=');
+    if (equals == std::string::npos) continue;
+    std::string alias = Trimmed(piece.substr(0, equals));
+    const bool known = std::any_of(aliases.begin(), aliases.end(),
+                                   [&](const auto& entry) { return entry.first == alias; });
+    if (!alias.empty() && !known)
+      aliases.emplace_back(std::move(alias), Trimmed(piece.substr(equals + 1)));
+  }
+  return aliases;
+}
+
 class DeclarationChecker {
  public:
   DeclarationChecker(SymbolTable& symbols, CLanguageLogger& logger)
@@ -48,10 +67,12 @@ class DeclarationChecker {
   }
 
   void CheckAliases() {
-    for (const Alias& alias : symbols_.Aliases())
-      if (symbols_.HasName(alias.alias))
-        ReportError(ErrorCode::kValueDescriptionAliasRepeatsName, alias.declared.row,
-                    alias.declared.pos, "alias", alias.alias);
+    for (const Alias& alias : symbols_.Aliases()) {
+      if (alias.faulty || !symbols_.HasName(alias.alias)) continue;
+      ReportError(ErrorCode::kValueDescriptionAliasRepeatsName, alias.declared.row,
+                  alias.declared.pos, "alias", alias.alias);
+      if (Symbol* owner = symbols_.FindName(alias.variable); owner != nullptr) owner->faulty = true;
+    }
     symbols_.IndexAliases();
   }
 
@@ -107,6 +128,20 @@ class DeclarationChecker {
     return type;
   }
 
+  // Checks an identifier cell and enters it with `add`; true when it is fresh.
+  bool CheckIdCell(const Cell& cell, int32_t row, int32_t emptyCode, int32_t repeatedCode,
+                   bool (SymbolTable::*add)(const std::string&, int32_t)) {
+    if (cell.text.empty()) {
+      ReportError(emptyCode, row, cell.pos, "identifier", cell.text);
+      return false;
+    }
+    if (!(symbols_.*add)(cell.text, row)) {
+      ReportError(repeatedCode, row, cell.pos, "identifier", cell.text);
+      return false;
+    }
+    return true;
+  }
+
   // Variables and constants share one name space.
   bool CheckNameIsFresh(const Cell& name, int32_t row, int32_t code) {
     if (!symbols_.HasName(name.text)) return true;
@@ -123,26 +158,28 @@ class DeclarationChecker {
     const bool nameOk = CheckNameCell(cells[0], row, ErrorCode::kVariableNameEmpty,
                                       ErrorCode::kVariableNameBreaksNamingRule);
     const bool fresh = nameOk && CheckNameIsFresh(cells[0], row, ErrorCode::kVariableNameRedefined);
-    if (cells[1].text.empty()) {
-      ReportError(ErrorCode::kVariableIdEmpty, row, cells[1].pos, "identifier", cells[1].text);
-    } else if (!symbols_.AddVariableId(cells[1].text, row)) {
-      ReportError(ErrorCode::kVariableIdRedefined, row, cells[1].pos, "identifier", cells[1].text);
-    }
+    const bool idOk = CheckIdCell(cells[1], row, ErrorCode::kVariableIdEmpty,
+                                  ErrorCode::kVariableIdRedefined, &SymbolTable::AddVariableId);
     const DataType type = CheckTypeCell(cells[2], row, ErrorCode::kVariableTableDataTypeEmpty,
                                         ErrorCode::kVariableTableDataTypeInvalid, false);
+    const bool described = cells.size() == 4 && !cells[3].text.empty();
     CValueDesObject* description = nullptr;
-    if (type != DataType::Unknow && cells.size() == 4 && !cells[3].text.empty())
+    if (type != DataType::Unknow && described)
       description = Analysed<CValueDesObject>(type, cells[3], row);
     Symbol symbol;
     symbol.type = type;
     symbol.broken = type == DataType::Unknow;
+    symbol.faulty = symbol.broken || !idOk || (described && description == nullptr);
     symbol.id = cells[1].text;
     symbol.declared = {row, cells[0].pos};
     if (description != nullptr) {
-      symbol.admitted = ReadAdmitted(*description);
+      symbol.admitted = ReadAdmitted(*description, type);
       if (description->GetType() == 1)
         for (const CValue& item : description->GetData())
           symbols_.AddAlias({item.alias, cells[0].text, item.value, {row, cells[3].pos}, {}});
+    } else if (described) {
+      for (auto& [alias, value] : AliasesWritten(cells[3].text))
+        symbols_.AddAlias({alias, cells[0].text, value, {row, cells[3].pos}, {}, true});
     }
     symbols_.KeepObject(std::make_unique<CBasicObject>(
         cells[0].text, new CLanguageField(type, false, cells[1].text, description),
@@ -191,6 +228,14 @@ class DeclarationChecker {
     CBasicData* value = nullptr;
     if (valueOk && type != DataType::Unknow)
       value = CCommonMethod::ConvertToCBasicData(type, cells[2].text);
+    if (value != nullptr && type == DataType::Double) {
+      const std::string becomes = NarrowedDecimal(cells[2].text, value->GetDataType(), value);
+      if (!becomes.empty())
+        logger_.Logout(
+            CompileLogLevel::Warning, CompileModule::LanguageData, ToolCode::kDecimalNarrowed, row,
+            cells[2].pos,
+            {{"token", CutAtCharacter(cells[2].text, kMaxKeywordBytes)}, {"becomes", becomes}});
+    }
     symbols_.KeepObject(std::make_unique<CBasicObject>(
         cells[0].text, new CLanguageField(type, true, cells[0].text, nullptr),
         symbols_.ObjectCount(), value));
@@ -211,11 +256,8 @@ class DeclarationChecker {
     }
     const bool nameOk = CheckNameCell(cells[0], row, ErrorCode::kFunctionNameEmpty,
                                       ErrorCode::kFunctionNameBreaksNamingRule);
-    if (cells[1].text.empty()) {
-      ReportError(ErrorCode::kFunctionIdEmpty, row, cells[1].pos, "identifier", cells[1].text);
-    } else if (!symbols_.AddFunctionId(cells[1].text, row)) {
-      ReportError(ErrorCode::kFunctionIdRedefined, row, cells[1].pos, "identifier", cells[1].text);
-    }
+    const bool idOk = CheckIdCell(cells[1], row, ErrorCode::kFunctionIdEmpty,
+                                  ErrorCode::kFunctionIdRedefined, &SymbolTable::AddFunctionId);
     std::vector<DataType> params;
     bool paramsOk = true;
     if (!cells[2].text.empty()) {
@@ -249,17 +291,22 @@ class DeclarationChecker {
         fresh = false;
       }
     }
+    const bool described = cells.size() == 5 && !cells[4].text.empty();
     CFuncDesObject* description = nullptr;
-    if (paramsOk && cells.size() == 5 && !cells[4].text.empty())
-      description = Analysed<CFuncDesObject>(params, cells[4], row);
+    if (paramsOk && described) description = Analysed<CFuncDesObject>(params, cells[4], row);
     CFunction* function = symbols_.KeepFunction(std::make_unique<CFunction>(
         cells[0].text, cells[1].text, symbols_.FunctionCount(), result, params, description));
     if (nameOk && paramsOk && resultOk && fresh) {
       std::vector<Admitted> admitted;
-      if (description != nullptr)
-        for (CValueDesObject* parameter : description->GetParamList())
-          admitted.push_back(ReadAdmitted(*parameter));
-      symbols_.AddOverload(cells[0].text, {function, std::move(admitted), {row, cells[0].pos}, {}});
+      if (description != nullptr) {
+        const std::vector<CValueDesObject*>& list = description->GetParamList();
+        for (size_t i = 0; i < list.size(); ++i)
+          admitted.push_back(
+              ReadAdmitted(*list[i], i < params.size() ? params[i] : DataType::Unknow));
+      }
+      const bool faulty = !idOk || (described && description == nullptr);
+      symbols_.AddOverload(cells[0].text,
+                           {function, std::move(admitted), {row, cells[0].pos}, {}, faulty});
     }
   }
 
@@ -277,11 +324,11 @@ void ReportUnused(const SymbolTable& symbols, CLanguageLogger& logger) {
   };
   // A faulty declaration was reported already; that it is unused adds nothing.
   for (const auto& [name, symbol] : symbols.Names())
-    if (symbol.uses.empty() && !symbol.broken)
+    if (symbol.uses.empty() && !symbol.broken && !symbol.faulty)
       warn(name, symbol.isConstant ? "constant" : "variable", symbol.declared);
   for (const auto& [name, overloads] : symbols.Overloads())
     for (const Overload& overload : overloads)
-      if (overload.uses.empty()) warn(name, "function", overload.declared);
+      if (overload.uses.empty() && !overload.faulty) warn(name, "function", overload.declared);
 }
 
 void ReportUnusedUnlessHidden(const SymbolTable& symbols, const std::vector<Diagnostic>& reported,

@@ -29,6 +29,53 @@ std::string StatementExplainer::RenderInOrder(CSyntaxTreeNode* node, bool ids) {
   return std::string(TrimmedView(text_));
 }
 
+bool StatementExplainer::BinaryPriority(CSyntaxTreeNode* node, int* priority) const {
+  const CToken* token = node->GetToken();
+  if (token->GetTokenType() != TokenTypeE::Unset || node->GetChilds().size() != 2) return false;
+  const COperator* op = operators_.GetOperator(token->GetTokenValue());
+  if (op == nullptr) return false;
+  *priority = op->GetPriority();
+  return true;
+}
+
+// Every operator binds from the left: a left operand needs parentheses when it binds
+// looser than its parent, a right one also when it binds as tightly. A call's arguments
+// are bounded by its own parentheses and commas.
+std::string StatementExplainer::RenderParenthesised(CSyntaxTreeNode* root) {
+  std::string out;
+  frames_.clear();
+  frames_.push_back({root, 0, false});
+  while (!frames_.empty()) {
+    RenderFrame& frame = frames_.back();
+    CSyntaxTreeNode* node = frame.node;
+    const std::vector<CSyntaxTreeNode*>& children = node->GetChilds();
+    const bool call = node->GetToken()->GetTokenType() == TokenTypeE::Function;
+    int priority = 0;
+    const bool binary = !call && BinaryPriority(node, &priority);
+    if (frame.next == 0) {
+      if (frame.parenthesised) out += '(';
+      if (!binary) out += node->GetToken()->GetTokenValue();
+      if (call) out += '(';
+    } else if (frame.next < children.size()) {
+      out += binary ? " " + node->GetToken()->GetTokenValue() + " " : std::string(", ");
+    }
+    if ((binary || call) && frame.next < children.size()) {
+      CSyntaxTreeNode* child = children[frame.next];
+      int childPriority = 0;
+      const bool parenthesised =
+          binary && BinaryPriority(child, &childPriority) &&
+          (frame.next == 0 ? childPriority < priority : childPriority <= priority);
+      ++frame.next;
+      frames_.push_back({child, 0, parenthesised});
+      continue;
+    }
+    if (call) out += ')';
+    if (frame.parenthesised) out += ')';
+    frames_.pop_back();
+  }
+  return out;
+}
+
 // Terms of the condition once && is distributed over ||, saturating at the cap, so the
 // cost of a distribution is known before it is made.
 uint64_t StatementExplainer::CountDistributedTerms(CSyntaxTreeNode* condition) {
@@ -89,6 +136,7 @@ void StatementExplainer::AddRenderings(CSyntaxTreeNode* root, Explanation& expla
   explanation.tree = root->ToInfoString();
   explanation.inOrder = RenderInOrder(root, false);
   explanation.inOrderIds = RenderInOrder(root, true);
+  explanation.parenthesised = RenderParenthesised(root);
   CSyntaxTreeNode* node = root;
   while (
       node->GetToken()->GetTokenType() == TokenTypeE::Unset &&

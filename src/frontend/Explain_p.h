@@ -35,6 +35,11 @@ class StatementExplainer {
   // The in-order rendering of `node`, by token values or with declared identifiers,
   // without the blanks around it.
   std::string RenderInOrder(LanugageV4::CSyntaxTreeNode* node, bool ids);
+  // The rendering with the parentheses that make it read back as the same tree, and no
+  // others. Iterative, so nesting depth costs no stack.
+  std::string RenderParenthesised(LanugageV4::CSyntaxTreeNode* root);
+  // The priority of the binary operator `node` holds, or none (a leaf or a call).
+  bool BinaryPriority(LanugageV4::CSyntaxTreeNode* node, int* priority) const;
 
   const LanugageV4::COperatorData& operators_;
   const ExplainForms forms_;
@@ -46,6 +51,12 @@ class StatementExplainer {
   std::string text_;
   std::vector<uint64_t> terms_;
   std::vector<size_t> subtrees_;
+  struct RenderFrame {
+    LanugageV4::CSyntaxTreeNode* node;
+    size_t next;  // the next child to render
+    bool parenthesised;
+  };
+  std::vector<RenderFrame> frames_;
 };
 
 }  // namespace LanguageFrontend

@@ -2,11 +2,15 @@
 #include "frontend/NumberRules.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "CommonMethod.h"
 #include "ErrorCodes.h"
 #include "StringUtil.h"
 #include "frontend/Text.h"
@@ -60,6 +64,17 @@ std::string ToText(Wide magnitude) {
   return digits;
 }
 
+// The nearest T to a fraction the library recognised, read apart from the locale.
+template <typename T>
+T ReadFraction(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  T value = 0;
+  std::from_chars(first, last, value);
+  return value;
+}
+
 void Warn(CLanguageLogger& logger, int32_t code, int32_t row, int32_t pos,
           std::map<std::string, std::string> keywords) {
   logger.Logout(CompileLogLevel::Warning, CompileModule::LanguageData, code, row, pos, keywords);
@@ -92,6 +107,9 @@ NumberReading ReadNumber(const std::string& text) {
       reading.verdict = NumberVerdict::Unholdable;
       reading.rule = "a hexadecimal number is read as a signed 64-bit pattern, here -" +
                      ToText(negated) + ", and a negative number below -2147483648 is refused";
+      // -2^63 has no positive counterpart to subtract from 0.
+      reading.write = negated > kInt64Max ? "(0 - " + ToText(kInt64Max) + " - 1)"
+                                          : "(0 - " + ToText(negated) + ")";
     }
     return reading;
   }
@@ -108,6 +126,7 @@ NumberReading ReadNumber(const std::string& text) {
       reading.rule =
           "64-bit numbers are read without a sign, so a negative number below "
           "-2147483648 is refused";
+      reading.write = "(0 - " + text.substr(1) + ")";
     }
     return reading;
   }
@@ -122,15 +141,55 @@ NumberReading ReadNumber(const std::string& text) {
   return reading;
 }
 
+bool NumberInType(DataType type, const std::string& text, DataType literalType,
+                  const CBasicData* value, long double* out) {
+  if (!typefacts::IsNumericType(literalType) || value == nullptr) return false;
+  const bool fraction = literalType == DataType::Float || literalType == DataType::Double;
+  if (fraction) {
+    // The library reads a fraction at the narrowest type; the declared type says what
+    // the text means.
+    if (type == DataType::Double)
+      *out = ReadFraction<double>(text);
+    else if (type == DataType::Float && literalType == DataType::Float)
+      *out = ReadFraction<float>(text);
+    else
+      *out = CCommonMethod::coverBasicDataDoubleData(value);
+    return true;
+  }
+  const int64_t whole = CCommonMethod::coverBasicDataIntData(value);
+  if (type == DataType::Double)
+    *out = static_cast<double>(whole);
+  else if (type == DataType::Float)
+    *out = static_cast<float>(whole);
+  else
+    *out = static_cast<long double>(whole);
+  return true;
+}
+
+bool NumberInType(DataType type, const std::string& text, long double* out) {
+  DataType literalType = DataType::Unknow;
+  const std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(text, &literalType));
+  return NumberInType(type, text, literalType, value.get(), out);
+}
+
+std::string NarrowedDecimal(const std::string& text, DataType literalType,
+                            const CBasicData* value) {
+  if (literalType != DataType::Float || value == nullptr) return {};
+  const double held = CCommonMethod::coverBasicDataDoubleData(value);
+  if (held == ReadFraction<double>(text)) return {};
+  char printed[32];
+  std::snprintf(printed, sizeof printed, "%.17g", held);
+  return printed;
+}
+
 void ReportNumber(CLanguageLogger& logger, CompileModule module, int32_t row, int32_t pos,
                   const std::string& text, const NumberReading& reading, bool inStatement) {
   std::map<std::string, std::string> keywords{{"token", CutAtCharacter(text, kMaxKeywordBytes)},
                                               {"rule", reading.rule}};
   if (reading.verdict == NumberVerdict::Changed) keywords["becomes"] = reading.becomes;
-  if (reading.verdict == NumberVerdict::Unsigned64) {
-    std::string magnitude = text.substr(1);
-    keywords["write"] = "(0 - " + magnitude + ")" + (inStatement ? "" : " in a statement");
-  }
+  if (!reading.write.empty())
+    keywords["write"] =
+        CutAtCharacter(reading.write, kMaxKeywordBytes) + (inStatement ? "" : " in a statement");
   logger.Logout(CompileLogLevel::Error, module, ErrorCode::kDataOutOfRange, row, pos, keywords);
 }
 
@@ -166,10 +225,8 @@ void LintDescription(DataType type, CValueDesObject& description, int32_t row, i
                      CLanguageLogger& logger) {
   std::vector<std::pair<long double, std::string>> numbers;
   for (const CValue& item : description.GetData()) {
-    const char* begin = item.value.c_str();
-    char* end = nullptr;
-    const long double x = std::strtold(begin, &end);
-    if (end != begin && *end == '\0') numbers.emplace_back(x, item.value);
+    long double x = 0;
+    if (NumberInType(type, item.value, &x)) numbers.emplace_back(x, item.value);
   }
   if (description.GetType() == 2) {
     if (numbers.size() != 2) return;

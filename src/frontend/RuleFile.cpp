@@ -69,11 +69,10 @@ std::vector<Cell> SplitCells(std::string_view line) {
 }
 
 LineKind ClassifyLine(std::string_view line) {
-  // A comment is known by its first character, before its length: an overlong comment
-  // is still a comment, never a fault.
+  // Length first: a line is refused unread whatever it holds, a comment or blanks alike.
+  if (line.size() > kMaxLineBytes) return LineKind::TooLong;
   const size_t first = line.find_first_not_of(" \t");
   if (first != std::string_view::npos && line[first] == '#') return LineKind::Comment;
-  if (line.size() > kMaxLineBytes) return LineKind::TooLong;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::string_view trimmed = TrimmedView(line);
   if (trimmed.empty()) return LineKind::Blank;

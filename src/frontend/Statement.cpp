@@ -3,6 +3,7 @@
 #include "frontend/Statement.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -361,12 +362,18 @@ class Parser {
       node->Add(right);
       operands_.push_back(node);
       // A parenthesised name is no name to assign to: the library's parser takes only a
-      // bare one.
+      // bare one. The parentheses are then the fault, and the keywords say so.
       if (op.text == "="sv && (left->GetToken()->GetTokenType() != TokenTypeE::Identifier ||
                                !left->GetBrackets().empty())) {
-        std::string shown = left->GetToken()->GetTokenValue();
-        Report(logger_, CompileModule::Parser, ErrorCode::kAssignmentLeftNotIdentifier, row_,
-               op.pos, "operand", shown);
+        const std::string& name = left->GetToken()->GetTokenValue();
+        std::map<std::string, std::string> keywords{
+            {"operand", CutAtCharacter(name, kMaxKeywordBytes)}};
+        if (left->GetToken()->GetTokenType() == TokenTypeE::Identifier) {
+          keywords["operand"] = CutAtCharacter("(" + name + ")", kMaxKeywordBytes);
+          keywords["write"] = CutAtCharacter(name, kMaxKeywordBytes);
+        }
+        logger_.Logout(CompileLogLevel::Error, CompileModule::Parser,
+                       ErrorCode::kAssignmentLeftNotIdentifier, row_, op.pos, keywords);
         faulty_ = true;
       }
       // `?` and `:` share a priority and bind from the left, so the false result's `:`

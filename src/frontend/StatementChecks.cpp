@@ -13,6 +13,7 @@
 #include "ErrorCodes.h"
 #include "Operator.h"
 #include "Token.h"
+#include "frontend/NumberRules.h"
 #include "frontend/Text.h"
 #include "frontend/ToolCodes.h"
 #include "values/TypeFacts_p.h"
@@ -158,6 +159,11 @@ StatementChecker::Info StatementChecker::CheckNameLeaf(CSyntaxTreeNode* node) {
                                  : std::string_view());
   if (alias != nullptr) {
     RecordUse(alias->uses, place);
+    // Its description's fault was reported; the alias has no value to check.
+    if (alias->faulty) {
+      info.poisoned = true;
+      return info;
+    }
     const std::string* aliasValue = &alias->value;
     DataType type = DataType::Unknow;
     CBasicData* data = CCommonMethod::ConvertToConstValue(*aliasValue, &type);
@@ -224,6 +230,18 @@ void StatementChecker::CheckAlways(const Info& variable, const Info& literal, co
                   {"value", Cut(*literal.literalText)}});
 }
 
+// The library holds a fraction that fits a float as a float, also where it meets a
+// double, which then computes with another number than the one written.
+void StatementChecker::CheckNarrowed(const Info& literal, DataType expected) {
+  if (expected != DataType::Double || !literal.literal || literal.first == nullptr) return;
+  const std::string becomes =
+      NarrowedDecimal(*literal.literalText, literal.type, literal.literalValue);
+  if (becomes.empty()) return;
+  logger_.Logout(CompileLogLevel::Warning, CompileModule::SemanticAnalyzer,
+                 ToolCode::kDecimalNarrowed, literal.first->GetRowNo(), literal.first->GetPos(),
+                 {{"token", Cut(*literal.literalText)}, {"becomes", becomes}});
+}
+
 void StatementChecker::CheckCondition(CSyntaxTreeNode* condition, const Info& info) {
   if (info.poisoned) return;
   const CToken* token = condition->GetToken();
@@ -283,6 +301,11 @@ StatementChecker::Info StatementChecker::CheckCall(CSyntaxTreeNode* node, const 
     return info;
   }
   RecordUse(best->uses, {token->GetRowNo(), token->GetPos()});
+  // The parameter list comes as a copy: only a call with a literal argument asks for it.
+  if (std::any_of(arguments, arguments + count, [](const Info& arg) { return arg.literal; })) {
+    const std::vector<DataType> params = best->function->GetParamsList();
+    for (size_t i = 0; i < params.size() && i < count; ++i) CheckNarrowed(arguments[i], params[i]);
+  }
   for (size_t i = 0; i < best->admitted.size() && i < count; ++i) {
     const Info& arg = arguments[i];
     if (arg.literal && !best->admitted[i].Admits(*arg.literalText, arg.type, arg.literalValue))
@@ -315,6 +338,10 @@ StatementChecker::Info StatementChecker::CheckOperator(CSyntaxTreeNode* node, co
   if (left.poisoned || right.poisoned) {
     info.poisoned = true;
     return info;
+  }
+  if (rule == 0) {
+    CheckNarrowed(left, right.type);
+    CheckNarrowed(right, left.type);
   }
   auto log = [&](CompileLogLevel level, int32_t code, const KeyMap& keywords) {
     logger_.Logout(level, CompileModule::SemanticAnalyzer, code, token->GetRowNo(), token->GetPos(),

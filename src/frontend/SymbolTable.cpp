@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommonMethod.h"
+#include "frontend/NumberRules.h"
 #include "frontend/Text.h"
 #include "values/TypeFacts_p.h"
 
@@ -20,13 +21,6 @@ using namespace std::string_view_literals;
 namespace {
 
 using namespace LanugageV4;
-
-double NumberOf(const std::string& literal, bool* numeric) {
-  DataType type = DataType::Unknow;
-  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
-  *numeric = typefacts::IsNumericType(type);
-  return *numeric ? CCommonMethod::coverBasicDataDoubleData(value.get()) : 0.0;
-}
 
 // The characters of `text`, a stray byte counting as one.
 std::u32string Characters(const std::string& text) {
@@ -45,6 +39,15 @@ uint64_t Present(const std::u32string& characters) {
   uint64_t bits = 0;
   for (const char32_t c : characters) bits |= uint64_t{1} << (c % 64);
   return bits;
+}
+
+char32_t FoldedCase(char32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+bool FoldedEqual(const std::u32string& a, const std::u32string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (FoldedCase(a[i]) != FoldedCase(b[i])) return false;
+  return true;
 }
 
 // Edit distance with swaps of neighbours, or limit + 1 once it exceeds `limit`; `rows`
@@ -79,33 +82,34 @@ size_t Distance(const std::u32string& a, const std::u32string& b, size_t limit,
 
 bool Admitted::Admits(const std::string& literal) const {
   if (kind == 255 || literal == "null"sv) return true;
-  DataType type = DataType::Unknow;
-  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
-  return Admits(literal, type, value.get());
+  DataType literalType = DataType::Unknow;
+  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &literalType));
+  return Admits(literal, literalType, value.get());
 }
 
 int Admitted::Always(const std::string& op, const std::string& literal, bool integer) const {
   if (kind == 255 || literal == "null"sv) return -1;
-  DataType type = DataType::Unknow;
-  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &type));
-  return Always(op, literal, type, value.get(), integer);
+  DataType literalType = DataType::Unknow;
+  std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(literal, &literalType));
+  return Always(op, literal, literalType, value.get(), integer);
 }
 
-bool Admitted::Admits(const std::string& literal, DataType type, const CBasicData* value) const {
+bool Admitted::Admits(const std::string& literal, DataType literalType,
+                      const CBasicData* value) const {
   if (kind == 255 || literal == "null"sv) return true;
   // Not a number: a type fault, reported by the type rules.
-  if (!typefacts::IsNumericType(type) || value == nullptr) return true;
-  const double x = CCommonMethod::coverBasicDataDoubleData(value);
+  long double x = 0;
+  if (!NumberInType(type, literal, literalType, value, &x)) return true;
   if (kind == 2) return (inLeft ? x >= low : x > low) && (inRight ? x <= high : x < high);
   return std::find(values.begin(), values.end(), x) != values.end();
 }
 
-int Admitted::Always(const std::string& op, const std::string& literal, DataType type,
+int Admitted::Always(const std::string& op, const std::string& literal, DataType literalType,
                      const CBasicData* value, bool integer) const {
   if (kind == 255 || literal == "null"sv) return -1;
-  if (!typefacts::IsNumericType(type) || value == nullptr) return -1;
-  const double v = CCommonMethod::coverBasicDataDoubleData(value);
-  auto holds = [&](double x) {
+  long double v = 0;
+  if (!NumberInType(type, literal, literalType, value, &v)) return -1;
+  auto holds = [&](long double x) {
     return op == "<"sv ? x < v : op == "<="sv ? x <= v : op == ">"sv ? x > v : x >= v;
   };
   if (kind != 2) {
@@ -114,7 +118,7 @@ int Admitted::Always(const std::string& op, const std::string& literal, DataType
     return count == values.size() ? 1 : count == 0 ? 0 : -1;
   }
   // The set's lowest and highest member, or its open bounds.
-  double inf = low, sup = high;
+  long double inf = low, sup = high;
   bool infIn = inLeft, supIn = inRight;
   if (integer) {
     inf = inLeft ? std::ceil(low) : std::floor(low) + 1;
@@ -132,16 +136,16 @@ int Admitted::Always(const std::string& op, const std::string& literal, DataType
   return atLeastAll ? 1 : aboveAll ? 0 : -1;
 }
 
-Admitted ReadAdmitted(CValueDesObject& description) {
+Admitted ReadAdmitted(CValueDesObject& description, DataType type) {
   Admitted admitted;
   admitted.kind = description.GetType();
+  admitted.type = type;
   admitted.inLeft = description.GetInLeft();
   admitted.inRight = description.GetInRight();
-  std::vector<double> numbers;
+  std::vector<long double> numbers;
   for (const CValue& item : description.GetData()) {
-    bool numeric = false;
-    const double x = NumberOf(item.value, &numeric);
-    if (numeric) numbers.push_back(x);
+    long double x = 0;
+    if (NumberInType(type, item.value, &x)) numbers.push_back(x);
   }
   if (admitted.kind == 2) {
     if (numbers.size() == 2) {
@@ -214,9 +218,12 @@ void SymbolTable::AddAlias(Alias alias) {
 
 void SymbolTable::IndexAliases() {
   for (size_t i = 0; i < aliases_.size(); ++i) {
-    firstAliases_.emplace(aliases_[i].alias, i);
+    if (!aliases_[i].faulty) firstAliases_.emplace(aliases_[i].alias, i);
     ownAliases_.emplace(AliasKey{aliases_[i].variable, aliases_[i].alias}, i);
   }
+  // An alias of a refused description stands in only where no accepted one does.
+  for (size_t i = 0; i < aliases_.size(); ++i)
+    if (aliases_[i].faulty) firstAliases_.emplace(aliases_[i].alias, i);
 }
 
 size_t SymbolTable::AliasKeyHash::operator()(const AliasKey& key) const noexcept {
@@ -237,6 +244,7 @@ Alias* SymbolTable::FindAlias(std::string_view alias, std::string_view variable)
 std::string SymbolTable::ClosestName(const std::string& name, bool function) const {
   // Longer names would cost more than a suggestion is worth.
   constexpr size_t kLongest = 64;
+  constexpr size_t kShortest = 3;
   const std::u32string wanted = Characters(name);
   if (wanted.empty() || wanted.size() > kLongest) return {};
   if (!candidatesReady_) {
@@ -255,12 +263,21 @@ std::string SymbolTable::ClosestName(const std::string& name, bool function) con
     std::sort(functionCandidates_.begin(), functionCandidates_.end(), byName);
     candidatesReady_ = true;
   }
+  const std::vector<Candidate>& candidates = function ? functionCandidates_ : nameCandidates_;
+  // One edit turns a short name into any other name of its length, which is no likeness:
+  // a short name is taken for a candidate only when it differs in letter case alone.
+  if (wanted.size() < kShortest) {
+    for (const Candidate& candidate : candidates)
+      if (candidate.name != name && FoldedEqual(candidate.characters, wanted))
+        return candidate.name;
+    return {};
+  }
   const size_t limit = std::max<size_t>(1, wanted.size() / 3);
   const uint64_t present = Present(wanted);
   const Candidate* best = nullptr;
   size_t bestDistance = limit + 1;
   // In name order, so the first of equally near names is the smallest.
-  for (const Candidate& candidate : function ? functionCandidates_ : nameCandidates_) {
+  for (const Candidate& candidate : candidates) {
     const size_t missing = static_cast<size_t>(__builtin_popcountll(present & ~candidate.present));
     const size_t extra = static_cast<size_t>(__builtin_popcountll(candidate.present & ~present));
     if (std::max(missing, extra) >= bestDistance || candidate.name == name) continue;

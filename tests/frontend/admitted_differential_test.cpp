@@ -14,6 +14,7 @@
 #include "CommonMethod.h"
 #include "Log.h"
 #include "ValueDesObject.h"
+#include "frontend/NumberRules.h"
 #include "frontend/SymbolTable.h"
 
 namespace {
@@ -199,6 +200,24 @@ std::vector<std::string> Descriptions() {
   return out;
 }
 
+// Whether the library's own reading of `text` (at the narrowest type, compared as a
+// double) is the number the text means in `type`. Where it is not (a fraction for a
+// double that a float rounds, an int64 beyond 2^53), the set decides on the meant number
+// and the library's Contains on the other: those cases have tests of their own.
+bool ReadAlike(DataType type, const std::string& text) {
+  DataType literalType = DataType::Unknow;
+  const std::unique_ptr<CBasicData> value(CCommonMethod::ConvertToConstValue(text, &literalType));
+  long double meant = 0;
+  if (!LanguageFrontend::NumberInType(type, text, literalType, value.get(), &meant)) return true;
+  return static_cast<long double>(CCommonMethod::coverBasicDataDoubleData(value.get())) == meant;
+}
+
+bool ItemsReadAlike(DataType type, CValueDesObject& description) {
+  for (const LanugageV4::CValue& item : description.GetData())
+    if (!ReadAlike(type, item.value)) return false;
+  return true;
+}
+
 // What putting literals to the set read once and to the analysed description found, over
 // every description of every numeric type that the library accepts.
 struct Comparison {
@@ -219,9 +238,11 @@ Comparison Compare(const std::vector<std::string>& literals) {
       CValueDesObject description(1, 1, &logger);
       if (!description.Analyze(type, text)) continue;
       ++comparison.accepted[std::make_pair(type, description.GetType())];
-      const LanguageFrontend::Admitted admitted = LanguageFrontend::ReadAdmitted(description);
+      const LanguageFrontend::Admitted admitted = LanguageFrontend::ReadAdmitted(description, type);
+      const bool itemsAlike = ItemsReadAlike(type, description);
       for (const std::string& literal : literals) {
         if (IsNumber(literal) && !IsValueOf(literal, type)) continue;
+        if (!itemsAlike || !ReadAlike(type, literal)) continue;
         ++comparison.compared;
         const bool library = description.Contains(literal);
         if (admitted.Admits(literal) == library) continue;

@@ -186,6 +186,8 @@ const std::vector<CodeCase>& Cases() {
       {"alias over its enumeration", Statement("b = m >= low !"), 7004, 16},
       {"comparison false over a range", Statement("b = x > 100 !"), 7005, 16},
       {"comparison false over an enumeration", Statement("b = y > 1 !"), 7005, 16},
+      {"fraction held as a float for a double", Statement("d = 0.1 !"), 7013, 16},
+      {"double constant held as a float", ConstantRow("C\tdouble\t0.3"), 7013, 4},
       {"unused variable", Statement("x = 1 !"), 7006, 3},
       {"unused constant", Statement("x = 1 !"), 7006, 11},
       {"unused function", Statement("x = add(1, 2) !"), 7006, 14},
@@ -332,18 +334,27 @@ TEST(LangtoolCheckCodes, ComparisonsOverARange) {
 
 TEST(LangtoolCheckCodes, UndeclaredNamesSuggestTheClosestDeclaredOne) {
   const std::string head =
-      "[variables]\nspeed\tv_s\tint32\t\nspeeds\tv_t\tint32\t\n速度\tv_v\tint32\t\n"
-      "mode\tv_m\tint8\t{idle = 0, drive = 1}\n[functions]\nclamp\tf_c\tint32\tint32\t\n"
+      "[variables]\nspeed\tv_s\tint32\t\nspeeds\tv_t\tint32\t\n速度计\tv_v\tint32\t\n"
+      "mode\tv_m\tint8\t{idle = 0, drive = 1}\n关\tv_g\tint8\t\nx\tv_x\tint8\t\n"
+      "ab\tv_ab\tint8\t\n[functions]\nclamp\tf_c\tint32\tint32\t\ng\tf_g\tint8\tint8\t\n"
       "[statements]\n";
   struct Case {
     const char* statement;
     const char* suggestion;  // null: none
   };
   const std::vector<Case> cases = {
-      {"speed = sped !", "speed"},      // one letter left out
-      {"speed = sepeds !", "speeds"},   // two neighbours swapped
-      {"speed = Speed !", "speed"},     // case differs
-      {"speed = 速渡 !", "速度"},       // one character, three bytes
+      {"speed = sped !", "speed"},     // one letter left out
+      {"speed = sepeds !", "speeds"},  // two neighbours swapped
+      {"speed = Speed !", "speed"},    // case differs
+      {"speed = 速渡计 !", "速度计"},  // one character, three bytes
+      // One edit makes any short name of another: only letter case counts there.
+      {"speed = X !", "x"},
+      {"speed = 🚙 !", nullptr},
+      {"speed = y !", nullptr},
+      {"speed = aB !", "ab"},
+      {"speed = ac !", nullptr},
+      {"speed = G(1) !", "g"},
+      {"speed = h(1) !", nullptr},
       {"mode = drve !", "drive"},       // an alias
       {"speed = clap(1) !", "clamp"},   // a function
       {"speed = clamp !", nullptr},     // a function is no name: the table has none near

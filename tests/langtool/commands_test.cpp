@@ -121,6 +121,8 @@ TEST(LangtoolCommands, Expr) {
   EXPECT_NE(out.find("expr:1: statement: a && (b || c) ? x = 1 !\n"), std::string::npos) << out;
   EXPECT_NE(out.find("    树层序0:  ?(Parent:NULL)\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  in order: a  &&  b  ||  c  ?  x  =  1\n"), std::string::npos) << out;
+  // The in-order line drops the parentheses; the next line keeps those the tree needs.
+  EXPECT_NE(out.find("  parenthesised: a && (b || c) ? x = 1\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  span: 1..21\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  condition: a  &&  b  ||  c\n"), std::string::npos) << out;
   EXPECT_NE(out.find("  distributed: a  &&  b  ||  a  &&  c\n"), std::string::npos) << out;
@@ -133,6 +135,13 @@ TEST(LangtoolCommands, Expr) {
             std::string::npos)
       << calls.out;
   EXPECT_NE(calls.out.find("  span: 1..27\n"), std::string::npos) << calls.out;
+  EXPECT_NE(calls.out.find("  parenthesised: x = now() + f(a, b * c)\n"), std::string::npos)
+      << calls.out;
+  const auto json = RunTool({"check", "--explain", "--format", "json", "-"},
+                            "[variables]\na\tv_a\tbool\t\nb\tv_b\tbool\t\n[statements]\n"
+                            "a = (a || b) && b !\n");
+  EXPECT_NE(json.out.find("\"parenthesised\":\"a = (a || b) && b\""), std::string::npos)
+      << json.out;
   struct Fault {
     const char* statement;
     const char* line;
@@ -155,7 +164,7 @@ TEST(LangtoolCommands, Errors) {
   const auto all = RunTool({"errors"});
   EXPECT_EQ(all.status, 0);
   const auto lines = Lines(all.out);
-  EXPECT_EQ(lines.size(), 110u);
+  EXPECT_EQ(lines.size(), 111u);
   EXPECT_EQ(lines.front(), "3000 变量名为空");
   EXPECT_EQ(lines[99], "6003 未识别的token类型");
   EXPECT_EQ(lines.back(), "7090 cannot read the file");

@@ -56,14 +56,14 @@ TEST(LangtoolRobustness, HundredMegabyteLine) {
   for (const Case& c : {
            Case{kHead + "x = " + line + " !\n", "<stdin>:5:1: error: 5001 "},
            Case{"[variables]\n" + line + "\n[statements]\nx = 1 !\n", "<stdin>:2:1: error: 3500 "},
+           // Refused unread like any other line, although it starts as a comment.
+           Case{"#" + line + "\n" + kHead + "x = 1 !\n", "<stdin>:1:1: error: 3500 "},
        }) {
     const auto outcome = RunTool({"check", "-"}, c.file);
     EXPECT_EQ(outcome.status, 1);
     ExpectDiagnosticLines(outcome.out);
     EXPECT_EQ(outcome.out.rfind(c.expected, 0), 0u) << outcome.out.substr(0, 400);
   }
-  // A comment line of that size is simply skipped.
-  EXPECT_EQ(RunTool({"check", "-"}, "#" + line + "\n" + kHead + "x = 1 !\n").status, 0);
 }
 
 TEST(LangtoolRobustness, DeepNesting) {

@@ -268,6 +268,7 @@ void AppendExplainText(std::string& out, const FileName& file, const Explanation
   AppendIndented(out, e.tree, "    ");
   AppendTextLine(out, "  in order: ", e.inOrder);
   AppendTextLine(out, "  with ids: ", e.inOrderIds);
+  AppendTextLine(out, "  parenthesised: ", e.parenthesised);
   out += "  span: ";
   AppendNumber(out, e.spanFirst);
   out += "..";
@@ -313,6 +314,8 @@ void AppendExplainJson(std::string& out, const FileName& file, const Explanation
     AppendJsonString(out, e.inOrder);
     out += ",\"ids\":";
     AppendJsonString(out, e.inOrderIds);
+    out += ",\"parenthesised\":";
+    AppendJsonString(out, e.parenthesised);
     out += ",\"span\":[";
     AppendNumber(out, e.spanFirst);
     out += ',';

@@ -78,8 +78,7 @@ TEST(LangtoolExplain, EachExampleGetsItsCodeAndNoOtherError) {
 }
 
 // The page's section on the codes is the table's entries as `explain --markdown` writes
-// them; to update it after changing the table, paste that command's output between the
-// markers.
+// them; after changing the table, tools/update_code_docs.sh writes them into the page.
 TEST(LangtoolExplain, TheRuleFilePageHoldsTheSameEntries) {
   const std::string page = Slurp(std::string(LANGTOOL_SOURCE_DIR) + "/docs/rule-file.md");
   const std::string open = "them equal to the table the tool explains codes from. -->\n\n";

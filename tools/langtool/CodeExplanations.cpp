@@ -481,6 +481,13 @@ constexpr CodeExplanation kEntries[] = {
      "A warning: an enumeration, aliased or not, gives one value twice.",
      "[variables]\na\tv_a\tint8\t{1, 2, 1}\n[statements]\na = 1 !\n", nullptr,
      "Delete the repeated value, or correct it."},
+    {ToolCode::kDecimalNarrowed, "decimal number is held in single precision",
+     "A warning: a fraction stands where a `double` is expected (a `double` constant, an "
+     "operand beside a `double`, an argument for a `double` parameter), but the library "
+     "holds every such literal as a `float`, so the compiled value differs from the text; "
+     "the keyword `becomes` gives the value it holds.",
+     "[variables]\nd\tv_d\tdouble\t\n[statements]\nd = 0.1 !\n", nullptr,
+     "Accept the value it becomes, or use a value a `float` holds exactly (`0.5`, `0.25`)."},
     {ToolCode::kFileUnreadable, "cannot read the file",
      "A path given to `langtool check` cannot be read (missing, a directory named with a "
      "trailing `/`, no permission); the keyword `reason` gives the system's text.",
@@ -509,6 +516,7 @@ constexpr CodeNameEntry kToolNames[] = {
     {ToolCode::kRangeAdmitsNoValue, "kRangeAdmitsNoValue"},
     {ToolCode::kRangeBoundsReversed, "kRangeBoundsReversed"},
     {ToolCode::kEnumerationItemRepeated, "kEnumerationItemRepeated"},
+    {ToolCode::kDecimalNarrowed, "kDecimalNarrowed"},
     {ToolCode::kFileUnreadable, "kFileUnreadable"},
 };
 

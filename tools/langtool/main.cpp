@@ -9,14 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Baseline.h"
 #include "CommonMethod.h"
+#include "Config.h"
 #include "Langtool.h"
 #include "LspServer.h"
+#include "Rewrite.h"
 #include "Version.h"
 
 namespace {
@@ -91,7 +96,73 @@ struct Arguments {
   std::vector<std::string> codes;
   std::string direction;
   std::string input = "-";
+  // Which warnings check reports, and the settings' files.
+  std::vector<std::string> select;
+  std::vector<std::string> ignore;
+  std::vector<std::string> severity;
+  std::string config;
+  bool isolated = false;
+  std::string stdinFilename;
+  std::string baseline;
+  std::string writeBaseline;
+  std::string file;
 };
+
+// The options that choose check's settings, which `config` takes too.
+void DeclareSettings(CLI::App& command, Arguments& args) {
+  command
+      .add_option("--select", args.select,
+                  "Report only the warnings whose codes begin with these (e.g. 70, 7004)")
+      ->delimiter(',');
+  command
+      .add_option("--ignore", args.ignore,
+                  "Do not report the warnings whose codes begin with these")
+      ->delimiter(',');
+  command
+      .add_option("--severity", args.severity,
+                  "Report a warning as CODE=error, CODE=warning or drop it with CODE=off")
+      ->delimiter(',');
+  CLI::Option* config =
+      command.add_option("--config", args.config,
+                         "Read the settings from this file instead of the langtool.toml "
+                         "nearest to each file");
+  command.add_flag("--isolated", args.isolated, "Read no langtool.toml at all")->excludes(config);
+  command.add_option("--stdin-filename", args.stdinFilename,
+                     "The name of the text read from - in every output, and the path its "
+                     "langtool.toml is found from");
+}
+
+// The command line's settings; false, after saying why, for a prefix or severity that
+// cannot be one.
+bool ReadSettings(const Arguments& args, langtool::CommandLineSettings& out) {
+  std::string error;
+  for (const std::vector<std::string>* prefixes : {&args.select, &args.ignore})
+    for (const std::string& prefix : *prefixes)
+      if (!langtool::CheckCodePrefix(prefix, error)) {
+        std::fprintf(stderr, "langtool: %s\n", error.c_str());
+        return false;
+      }
+  for (const std::string& text : args.severity) {
+    std::pair<int32_t, langtool::Severity> entry;
+    if (!langtool::ParseSeverity(text, entry, error)) {
+      std::fprintf(stderr, "langtool: %s\n", error.c_str());
+      return false;
+    }
+    out.severity.push_back(entry);
+  }
+  out.hasSelect = !args.select.empty();
+  out.select = args.select;
+  out.ignore = args.ignore;
+  out.config = args.config;
+  out.isolated = args.isolated;
+  return true;
+}
+
+// The name a checked file goes by in the output, the baseline and the search for its config.
+std::string NameOf(const std::string& path, const Arguments& args) {
+  if (path != "-") return path;
+  return args.stdinFilename.empty() ? "<stdin>" : args.stdinFilename;
+}
 
 void DeclareCheck(CLI::App& command, Arguments& args) {
   command
@@ -122,6 +193,14 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
       ->check(CLI::IsMember({"auto", "always", "never"}));
   command.add_flag("--no-unused", args.noUnused,
                    "Do not warn of declarations that no statement uses");
+  DeclareSettings(command, args);
+  CLI::Option* baseline =
+      command.add_option("--baseline", args.baseline,
+                         "Report only the warnings that this baseline file does not hold");
+  command
+      .add_option("--write-baseline", args.writeBaseline,
+                  "Record the warnings reported in this file, for --baseline")
+      ->excludes(baseline);
 }
 
 // The output format called `name`; --format's check lets no other name through, and
@@ -174,6 +253,51 @@ class Progress {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
+bool ReadBaseline(const std::string& path, langtool::Baseline& baseline) {
+  std::string text;
+  if (!ReadInput(path, text)) return false;
+  std::string error;
+  if (baseline.Read(text, error)) return true;
+  std::fprintf(stderr, "langtool: %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+// Written whole or not at all, as every file langtool writes.
+bool WriteBaseline(const std::string& path, const langtool::Baseline& baseline) {
+  std::string fault;
+  if (std::ifstream(path).good() || std::ofstream(path, std::ios::app).good())
+    if (langtool::ReplaceFile(path, baseline.Text(), fault)) return true;
+  std::fprintf(stderr, "langtool: cannot write %s: %s\n", path.c_str(),
+               fault.empty() ? std::strerror(errno) : fault.c_str());
+  return false;
+}
+
+// The files to check, each with the options its settings give: every config is read
+// before any file is checked, and a file a config excludes is dropped when it was found
+// in a directory. False, after saying why, when a config cannot be read.
+bool ConfigureInputs(const Arguments& args, const langtool::CommandLineSettings& commandLine,
+                     const langtool::CheckOptions& options,
+                     std::deque<langtool::CheckOptions>& fileOptions,
+                     std::vector<langtool::InputFile>& inputs) {
+  langtool::ConfigSet configs(commandLine);
+  for (langtool::InputFile& input : langtool::ExpandPaths(args.paths)) {
+    if (input.fault.empty()) {
+      langtool::FileSettings settings;
+      std::string error;
+      if (!configs.SettingsFor(NameOf(input.path, args), settings, error)) {
+        std::fprintf(stderr, "langtool: %s\n", error.c_str());
+        return false;
+      }
+      if (input.foundInDirectory && !settings.excludedBy.empty()) continue;
+      fileOptions.push_back(options);
+      fileOptions.back().selection = settings.selection;
+      input.options = &fileOptions.back();
+    }
+    inputs.push_back(std::move(input));
+  }
+  return true;
+}
+
 int RunCheck(const Arguments& args) {
   const langtool::OutputFormat& format = FormatNamed(args.format);
   if (format.explains == langtool::ExplainUse::Required && !args.explain) {
@@ -187,7 +311,14 @@ int RunCheck(const Arguments& args) {
   const langtool::OutputStyle style{format.colours && UseColour(args.color)};
   const unsigned jobs =
       args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
-  const std::vector<langtool::InputFile> inputs = langtool::ExpandPaths(args.paths);
+  langtool::CommandLineSettings commandLine;
+  if (!ReadSettings(args, commandLine)) return kUsage;
+  langtool::Baseline baseline;
+  if (!args.baseline.empty() && !ReadBaseline(args.baseline, baseline)) return kUsage;
+  std::deque<langtool::CheckOptions> fileOptions;  // stable places for the inputs to point at
+  std::vector<langtool::InputFile> inputs;
+  if (!ConfigureInputs(args, commandLine, options, fileOptions, inputs)) return kUsage;
+  langtool::Baseline written;
   langtool::SarifLog sarif;
   Progress progress(!args.quiet);
   size_t errors = 0;
@@ -199,7 +330,7 @@ int RunCheck(const Arguments& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   };
   auto deliver = [&](langtool::FileCheck& check) {
-    const std::string name = check.path == "-" ? "<stdin>" : check.path;
+    const std::string name = NameOf(check.path, args);
     std::string out;
     if (!check.readFault.empty()) {
       ++errors;
@@ -209,7 +340,9 @@ int RunCheck(const Arguments& args) {
       else
         out = langtool::FormatUnreadable(name, check.readFault, format.id, style);
     } else {
-      const langtool::CheckReport& report = check.report;
+      langtool::CheckReport& report = check.report;
+      if (!args.baseline.empty()) baseline.Filter(name, report);
+      if (!args.writeBaseline.empty()) written.Record(name, report);
       errors += static_cast<size_t>(report.errors);
       warnings += static_cast<size_t>(report.warnings);
       if (report.errors > 0 || (args.werror && report.warnings > 0)) status = std::max(status, 1);
@@ -231,7 +364,28 @@ int RunCheck(const Arguments& args) {
   if (!args.quiet)
     std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
                  Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
+  if (!args.writeBaseline.empty() && !WriteBaseline(args.writeBaseline, written)) return kUsage;
   return status;
+}
+
+void DeclareConfig(CLI::App& command, Arguments& args) {
+  command.add_option("FILE", args.file, "The rule file (- : the file of --stdin-filename)")
+      ->required();
+  DeclareSettings(command, args);
+}
+
+int RunConfig(const Arguments& args) {
+  langtool::CommandLineSettings commandLine;
+  if (!ReadSettings(args, commandLine)) return kUsage;
+  langtool::ConfigSet configs(commandLine);
+  langtool::FileSettings settings;
+  std::string error;
+  const std::string name = NameOf(args.file, args);
+  if (!configs.SettingsFor(name, settings, error)) {
+    std::fprintf(stderr, "langtool: %s\n", error.c_str());
+    return kUsage;
+  }
+  return Emit(0, langtool::DescribeSettings(name, settings));
 }
 
 void DeclareLiteral(CLI::App& command, Arguments& args) {
@@ -400,6 +554,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"check", "Check rule files and report every fault", DeclareCheck, RunCheck},
+    {"config", "Show the settings check applies to a file and where each comes from", DeclareConfig,
+     RunConfig},
     {"literal", "Report what the library makes of literals", DeclareLiteral, RunLiteral},
     {"valdes", "Analyse a value description for a type", DeclareValdes, RunValdes},
     {"funcdes", "Analyse a function description", DeclareFuncdes, RunFuncdes},

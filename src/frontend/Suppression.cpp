@@ -46,6 +46,10 @@ bool IsLibraryCode(int32_t code) {
   return false;
 }
 
+bool IsDirectiveCode(int32_t code) {
+  return code >= ToolCode::kDirectiveMalformed && code <= ToolCode::kDirectiveUnused;
+}
+
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The code prefix `prefix` names `code`: its digits begin the code's decimal form.
@@ -344,9 +348,17 @@ void ApplySuppressions(const Suppressions& suppressions, const CodeSelection& se
   for (Diagnostic& diagnostic : report.diagnostics)
     if (ApplySelection(selection, diagnostic) && !silence(diagnostic))
       kept.push_back(std::move(diagnostic));
+  // The directives' faults may be silenced too (a block or the whole file), so whether a
+  // directive that names one of their codes silenced anything is known only after them.
   std::vector<Diagnostic> faults = suppressions.faults;
-  for (const CodeUse& use : uses) AddCodeFaults(use, selection, faults);
+  for (const CodeUse& use : uses)
+    if (!IsDirectiveCode(use.code->code)) AddCodeFaults(use, selection, faults);
   for (Diagnostic& fault : faults)
+    if (ApplySelection(selection, fault) && !silence(fault)) kept.push_back(std::move(fault));
+  std::vector<Diagnostic> lastFaults;
+  for (const CodeUse& use : uses)
+    if (IsDirectiveCode(use.code->code)) AddCodeFaults(use, selection, lastFaults);
+  for (Diagnostic& fault : lastFaults)
     if (ApplySelection(selection, fault)) kept.push_back(std::move(fault));
   report.diagnostics = std::move(kept);
   SortDiagnostics(report.diagnostics);

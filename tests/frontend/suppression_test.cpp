@@ -98,6 +98,12 @@ TEST(SuppressionDirectives, FaultsOfTheDirectivesThemselves) {
        "# langtool: disable 7003\n# langtool: disable 7003\nx + 1 !",
        {{6, 21, 7053}}},
       {"an ordinary comment that mentions langtool", "# checked by langtool: fine", {}},
+      {"the directives' own faults silenced in a block",
+       "# langtool: disable 7052\n# langtool: disable-next-line 9999\n# langtool: enable 7052",
+       {}},
+      {"a directive of their codes that silences nothing",
+       "# langtool: disable-file 7050",
+       {{5, 26, 7053}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

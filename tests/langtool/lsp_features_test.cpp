@@ -318,6 +318,35 @@ TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
             "Add the missing `!` @13:9-13:9 \" !\" for 3800\n");
 }
 
+// Each langtool warning can be silenced where it stands: the action puts the directive
+// above its row, with the row's indent and line break, and the text then checks without it
+// (and without a directive that silences nothing). Errors get no such action.
+TEST(LspFeatures, QuickFixSilencesAWarningOnItsLine) {
+  const std::string text =
+      "[variables]\r\nx\tv_x\tint32\t[0, 100]\r\n[statements]\r\n  x + 1 !\r\nx = y !\r\n";
+  const json actions = Ask(
+      {{"textDocument/codeAction",
+        {{"textDocument", {{"uri", kUri}}},
+         {"range",
+          {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 5}, {"character", 0}}}}},
+         {"context", {{"diagnostics", json::array()}}}}}},
+      text)[0];
+  std::vector<json> silencing;
+  for (const json& action : actions)
+    if (action["title"].get<std::string>().rfind("Silence ", 0) == 0) silencing.push_back(action);
+  ASSERT_EQ(silencing.size(), 1u) << actions;
+  EXPECT_EQ(silencing[0]["title"], "Silence 7003 on this line");
+  EXPECT_EQ(silencing[0]["isPreferred"], false);
+  const json& edit = silencing[0]["edit"]["changes"][kUri][0];
+  EXPECT_EQ(Where(edit), "3:0-3:0");
+  EXPECT_EQ(edit["newText"], "  # langtool: disable-next-line 7003\r\n");
+  std::string edited = text;
+  edited.insert(edited.find("  x + 1"), edit["newText"].get<std::string>());
+  const auto checked = langtool_test::RunTool({"check", "-q", "--isolated", "-"}, edited);
+  EXPECT_EQ(checked.out.find("700"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find(" 4100 "), std::string::npos) << checked.out;
+}
+
 // The fix for an undeclared name is the name `check` suggests for it, never another, and
 // there is none where `check` suggests none.
 TEST(LspFeatures, QuickFixOffersTheNameCheckSuggests) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -345,6 +347,32 @@ TEST(LspFeatures, QuickFixSilencesAWarningOnItsLine) {
   const auto checked = langtool_test::RunTool({"check", "-q", "--isolated", "-"}, edited);
   EXPECT_EQ(checked.out.find("700"), std::string::npos) << checked.out;
   EXPECT_NE(checked.out.find(" 4100 "), std::string::npos) << checked.out;
+}
+
+// The editor shows a file under the langtool.toml that check would read for it.
+TEST(LspFeatures, DiagnosticsFollowTheFilesConfig) {
+  const std::string dir = langtool_test::TempPath("lsp config");
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  {
+    std::ofstream config(dir + "/langtool.toml");
+    config << "ignore = [\"7006\"]\n[severity]\n7003 = \"error\"\n";
+  }
+  const std::string text =
+      "[variables]\nx\tv_x\tint32\t\nidle\tv_idle\tint32\t\n[statements]\nx + 1 !\n";
+  std::string uri = "file://" + dir + "/a.rules";
+  uri.replace(uri.find(' '), 1, "%20");
+  const std::string input =
+      langtool_test::kInitialize +
+      Frame(Notification("textDocument/didOpen",
+                         {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", text}}}}));
+  std::string published;
+  for (const json& frame :
+       Frames(langtool_test::RunTool({"lsp"}, input + langtool_test::kShutdownExit).out))
+    if (frame.value("method", "") == "textDocument/publishDiagnostics")
+      for (const json& d : frame["params"]["diagnostics"])
+        published += d["code"].dump() + " " + d["severity"].dump() + "\n";
+  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(published, "7003 1\n");
 }
 
 // The fix for an undeclared name is the name `check` suggests for it, never another, and

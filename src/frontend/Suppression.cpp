@@ -15,7 +15,6 @@
 
 #include "ErrorCodes.h"
 #include "frontend/Check.h"
-#include "frontend/RuleFile.h"
 #include "frontend/Text.h"
 #include "frontend/ToolCodes.h"
 
@@ -79,9 +78,28 @@ Diagnostic DirectiveFault(int32_t code, int32_t row, int32_t pos, int32_t endPos
   return fault;
 }
 
+// The columns of increasing byte offsets of one line, each counted on from the last.
+class ColumnCounter {
+ public:
+  explicit ColumnCounter(std::string_view line) : line_(line) {}
+  int32_t At(size_t offset) {
+    column_ += static_cast<int32_t>(CharacterCount(line_.substr(offset_, offset - offset_)));
+    offset_ = offset;
+    return column_;
+  }
+
+ private:
+  std::string_view line_;
+  size_t offset_ = 0;
+  int32_t column_ = 1;
+};
+
 // Reads the codes after a directive's verb: decimal numbers separated by commas and
-// blanks. False, with `bad` at the first piece that is not a number, when one is not.
+// blanks, up to a word that begins with `--` and the reason after it. False, with `bad` at the
+// first piece that is not a number, when one is not.
 bool ReadCodes(std::string_view line, size_t from, std::vector<DirectiveCode>& codes, size_t& bad) {
+  // Columns are counted on from the last code, so a line of many codes is read in one pass.
+  ColumnCounter columns(line);
   size_t i = from;
   while (i < line.size()) {
     if (IsBlankByte(line[i]) || line[i] == ',') {
@@ -91,6 +109,7 @@ bool ReadCodes(std::string_view line, size_t from, std::vector<DirectiveCode>& c
     const size_t start = i;
     while (i < line.size() && !IsBlankByte(line[i]) && line[i] != ',') ++i;
     const std::string_view piece = line.substr(start, i - start);
+    if (piece.substr(0, 2) == "--"sv) break;  // the rest says why
     // Four digits at most: every code is below 10000, and no number overflows.
     if (piece.size() > 4 ||
         !std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -99,8 +118,8 @@ bool ReadCodes(std::string_view line, size_t from, std::vector<DirectiveCode>& c
     }
     DirectiveCode code;
     code.code = std::stoi(std::string(piece));
-    code.pos = ColumnOf(line, start);
-    code.endPos = ColumnOf(line, i);
+    code.pos = columns.At(start);
+    code.endPos = columns.At(i);
     codes.push_back(code);
   }
   return true;
@@ -271,6 +290,17 @@ bool ApplySelection(const CodeSelection& selection, Diagnostic& diagnostic) {
   return true;
 }
 
+enum class RowKind { Blank, Comment, Other };
+
+// What a row is to the directives, by the reader's rule (ClassifyLine) without the checks
+// of its content, which another pass makes: a directive needs only the comments and which
+// rows are blank.
+RowKind KindOf(std::string_view line) {
+  const size_t first = line.find_first_not_of(" \t");
+  if (first != std::string_view::npos && line[first] == '#') return RowKind::Comment;
+  return TrimmedView(line).empty() ? RowKind::Blank : RowKind::Other;
+}
+
 // Calls `take` with each row of `text` as the rule-file reader takes it (without its
 // '\n', the first without a byte-order mark) and its number from 1.
 template <typename Take>
@@ -315,9 +345,9 @@ Suppressions ReadSuppressions(std::string_view text) {
   std::map<int32_t, int32_t> nextContent;  // directive row -> next content row
   std::vector<int32_t> waiting;            // directive rows still looking for it
   ForEachRow(text, [&](int32_t row, std::string_view line) {
-    const LineKind kind = ClassifyLine(line);
-    if (kind == LineKind::Blank) return;
-    if (kind == LineKind::Comment) {
+    const RowKind kind = KindOf(line);
+    if (kind == RowKind::Blank) return;
+    if (kind == RowKind::Comment) {
       const size_t before = suppressions.directives.size();
       ReadDirectiveLine(line, row, suppressions);
       if (suppressions.directives.size() != before) {

@@ -50,6 +50,9 @@ TEST(SuppressionDirectives, EachFormSilencesWhatItNames) {
   const std::vector<Case> cases = {
       {"nothing silenced", "x + 1 !\n", {{3, 1, 7006}, {5, 1, 7003}}},
       {"next line", "# langtool: disable-next-line 7003\nx + 1 !\n", {{3, 1, 7006}}},
+      {"a reason after --",
+       "# langtool: disable-next-line 7003 -- kept for the bench\nx + 1 !\n",
+       {{3, 1, 7006}}},
       {"next line skips blank and comment lines",
        "# langtool: disable-next-line 7003\n\n# why\nx + 1 !\nx + 1 !\n",
        {{3, 1, 7006}, {9, 1, 7003}}},

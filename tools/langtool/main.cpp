@@ -573,7 +573,8 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv) {
   CLI::App app{
       "langtool: checks rule files and shows what liblanguage makes of rule-language "
-      "texts. Exit status: 0 clean, 1 faults found, 2 usage error or unreadable input. "
+      "texts. Exit status: 0 clean, 1 faults found, 2 usage error, unreadable input or a "
+      "bad langtool.toml or baseline. "
       "An argument - reads standard input; put -- before texts that begin with -."};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("langtool ") + kToolVersion + ", liblanguage " +

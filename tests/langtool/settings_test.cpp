@@ -107,6 +107,13 @@ TEST(LangtoolSelection, OptionsChooseAndGradeWarnings) {
     EXPECT_EQ(Reported(outcome.out, ""), c.expected) << args[2];
     EXPECT_EQ(outcome.status, c.status) << args[2];
   }
+  // Each option takes one argument: the paths after it stay paths.
+  Tree tree;
+  const std::string a = tree.Add("a.rules", kWarnings);
+  const std::string b = tree.Add("b.rules", kWarnings);
+  const auto two = RunTool({"check", "-q", "--isolated", "--select", "7003", a, b});
+  EXPECT_EQ(Reported(two.out, tree.Path("")),
+            (std::vector<std::string>{"a.rules:5:7003", "b.rules:5:7003"}));
   // The levels reach every format: in JSON the graded warning is an error.
   const auto json = RunTool(
       {"check", "-q", "--format", "json", "--severity", "7004=error", "--select", "7004", "-"},

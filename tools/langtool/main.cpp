@@ -108,20 +108,25 @@ struct Arguments {
   std::string file;
 };
 
+// An option that may be repeated and takes a list separated by commas each time; it takes
+// one argument each time, so that the paths after it stay paths.
+void AddListOption(CLI::App& command, const char* name, std::vector<std::string>& values,
+                   const char* help) {
+  command.add_option(name, values, help)
+      ->delimiter(',')
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 // The options that choose check's settings, which `config` takes too.
 void DeclareSettings(CLI::App& command, Arguments& args) {
-  command
-      .add_option("--select", args.select,
-                  "Report only the warnings whose codes begin with these (e.g. 70, 7004)")
-      ->delimiter(',');
-  command
-      .add_option("--ignore", args.ignore,
-                  "Do not report the warnings whose codes begin with these")
-      ->delimiter(',');
-  command
-      .add_option("--severity", args.severity,
-                  "Report a warning as CODE=error, CODE=warning or drop it with CODE=off")
-      ->delimiter(',');
+  AddListOption(command, "--select", args.select,
+                "Report only the warnings whose codes begin with these (e.g. 70, 7004)");
+  AddListOption(command, "--ignore", args.ignore,
+                "Do not report the warnings whose codes begin with these");
+  AddListOption(command, "--severity", args.severity,
+                "Report a warning as CODE=error, CODE=warning or drop it with CODE=off");
   CLI::Option* config =
       command.add_option("--config", args.config,
                          "Read the settings from this file instead of the langtool.toml "

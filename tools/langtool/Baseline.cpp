@@ -2,11 +2,18 @@
 // how many such a file had.
 #include "Baseline.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "Rewrite.h"
 
 namespace langtool {
 
@@ -92,6 +99,31 @@ void Baseline::Filter(const std::string& file, CheckReport& report) const {
     kept.push_back(std::move(diagnostic));
   }
   report.diagnostics = std::move(kept);
+}
+
+bool ReadBaselineFile(const std::string& path, Baseline& baseline, std::string& error) {
+  std::string text;
+  if (!LanguageFrontend::ReadWhole(path, text)) {
+    error = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  if (baseline.Read(text, error)) return true;
+  error = path + ": " + error;
+  return false;
+}
+
+bool WriteBaselineFile(const std::string& path, const Baseline& baseline, std::string& error) {
+  // ReplaceFile keeps the mode of the file it replaces, so a new one is made first.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  std::string fault;
+  if (ReplaceFile(path, baseline.Text(), fault)) return true;
+  error = "cannot write " + path + ": " + fault;
+  return false;
 }
 
 }  // namespace langtool

@@ -29,4 +29,13 @@ class Baseline {
   std::map<Key, size_t> counts_;
 };
 
+// Reads the baseline file at `path`. False, with `error` naming the file and the fault,
+// when it cannot be read or is not a baseline.
+[[nodiscard]] bool ReadBaselineFile(const std::string& path, Baseline& baseline,
+                                    std::string& error);
+// Writes `baseline` to `path`, whole or not at all (ReplaceFile), creating the file when it
+// is missing. False, with `error` saying why, when it cannot.
+[[nodiscard]] bool WriteBaselineFile(const std::string& path, const Baseline& baseline,
+                                     std::string& error);
+
 }  // namespace langtool

@@ -188,6 +188,24 @@ bool CheckCodePrefix(const std::string& text, std::string& error) {
   return false;
 }
 
+bool ReadCommandLineSettings(const std::vector<std::string>& select,
+                             const std::vector<std::string>& ignore,
+                             const std::vector<std::string>& severity, CommandLineSettings& out,
+                             std::string& error) {
+  for (const std::vector<std::string>* prefixes : {&select, &ignore})
+    for (const std::string& prefix : *prefixes)
+      if (!CheckCodePrefix(prefix, error)) return false;
+  for (const std::string& text : severity) {
+    std::pair<int32_t, Severity> entry;
+    if (!ParseSeverity(text, entry, error)) return false;
+    out.severity.push_back(entry);
+  }
+  out.hasSelect = !select.empty();
+  out.select = select;
+  out.ignore = ignore;
+  return true;
+}
+
 bool ReadConfig(const std::string& path, ConfigFile& out, std::string& error) {
   out = ConfigFile{};
   out.path = path;
@@ -312,6 +330,25 @@ std::string DescribeSettings(const std::string& file, const FileSettings& settin
   out +=
       "severity: " + (settings.severity.empty() ? "as reported" : Joined(settings.severity)) + "\n";
   return out;
+}
+
+bool ConfigureInputs(const std::vector<std::string>& paths,
+                     const std::function<std::string(const std::string&)>& nameOf,
+                     const CommandLineSettings& commandLine, const CheckOptions& base,
+                     ConfiguredInputs& out, std::string& error) {
+  ConfigSet configs(commandLine);
+  for (InputFile& input : ExpandPaths(paths)) {
+    if (input.fault.empty()) {
+      FileSettings settings;
+      if (!configs.SettingsFor(nameOf(input.path), settings, error)) return false;
+      if (input.foundInDirectory && !settings.excludedBy.empty()) continue;
+      out.options.push_back(base);
+      out.options.back().selection = settings.selection;
+      input.options = &out.options.back();
+    }
+    out.files.push_back(std::move(input));
+  }
+  return true;
 }
 
 }  // namespace langtool

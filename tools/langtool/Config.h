@@ -3,12 +3,15 @@
 // each came from (what `langtool config` prints and what check applies).
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Langtool.h"
 #include "frontend/Suppression.h"
 
 namespace langtool {
@@ -57,6 +60,12 @@ struct CommandLineSettings {
                                  std::string& error);
 // A code prefix of --select or --ignore is decimal digits; false with `error` otherwise.
 [[nodiscard]] bool CheckCodePrefix(const std::string& text, std::string& error);
+// The selection of the command line's --select, --ignore and --severity into `out`; false,
+// with `error` saying why, for a prefix or severity that cannot be one.
+[[nodiscard]] bool ReadCommandLineSettings(const std::vector<std::string>& select,
+                                           const std::vector<std::string>& ignore,
+                                           const std::vector<std::string>& severity,
+                                           CommandLineSettings& out, std::string& error);
 
 // The settings in force for one file, each with its origin.
 struct FileSettings {
@@ -91,5 +100,23 @@ class ConfigSet {
 
 // The settings as `langtool config` prints them, one per line.
 [[nodiscard]] std::string DescribeSettings(const std::string& file, const FileSettings& settings);
+
+// The files of a run, each with the options of its settings, which `options` holds.
+struct ConfiguredInputs {
+  ConfiguredInputs() = default;
+  ConfiguredInputs(const ConfiguredInputs&) = delete;  // the files point into `options`
+  ConfiguredInputs& operator=(const ConfiguredInputs&) = delete;
+  std::deque<CheckOptions> options;
+  std::vector<InputFile> files;
+};
+
+// The paths expanded (ExpandPaths) and each file given `base` with the selection of its
+// settings, found from the name `nameOf` gives its path. Every config is read before any
+// file is checked, and a file a config excludes is dropped when it was found in a
+// directory. False, with `error` as ReadConfig gives it, when a config cannot be read.
+[[nodiscard]] bool ConfigureInputs(const std::vector<std::string>& paths,
+                                   const std::function<std::string(const std::string&)>& nameOf,
+                                   const CommandLineSettings& commandLine, const CheckOptions& base,
+                                   ConfiguredInputs& out, std::string& error);
 
 }  // namespace langtool

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -21,7 +19,6 @@
 #include "Config.h"
 #include "Langtool.h"
 #include "LspServer.h"
-#include "Rewrite.h"
 #include "Version.h"
 
 namespace {
@@ -137,30 +134,17 @@ void DeclareSettings(CLI::App& command, Arguments& args) {
                      "langtool.toml is found from");
 }
 
-// The command line's settings; false, after saying why, for a prefix or severity that
-// cannot be one.
-bool ReadSettings(const Arguments& args, langtool::CommandLineSettings& out) {
-  std::string error;
-  for (const std::vector<std::string>* prefixes : {&args.select, &args.ignore})
-    for (const std::string& prefix : *prefixes)
-      if (!langtool::CheckCodePrefix(prefix, error)) {
-        std::fprintf(stderr, "langtool: %s\n", error.c_str());
-        return false;
-      }
-  for (const std::string& text : args.severity) {
-    std::pair<int32_t, langtool::Severity> entry;
-    if (!langtool::ParseSeverity(text, entry, error)) {
-      std::fprintf(stderr, "langtool: %s\n", error.c_str());
-      return false;
-    }
-    out.severity.push_back(entry);
-  }
-  out.hasSelect = !args.select.empty();
-  out.select = args.select;
-  out.ignore = args.ignore;
+// Says what went wrong with a setting, a config or a baseline, which is a usage error.
+int SettingsFault(const std::string& error) {
+  std::fprintf(stderr, "langtool: %s\n", error.c_str());
+  return kUsage;
+}
+
+// The command line's settings; false, with `error`, for a prefix or severity that cannot be one.
+bool ReadSettings(const Arguments& args, langtool::CommandLineSettings& out, std::string& error) {
   out.config = args.config;
   out.isolated = args.isolated;
-  return true;
+  return langtool::ReadCommandLineSettings(args.select, args.ignore, args.severity, out, error);
 }
 
 // The name a checked file goes by in the output, the baseline and the search for its config.
@@ -258,51 +242,6 @@ class Progress {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-bool ReadBaseline(const std::string& path, langtool::Baseline& baseline) {
-  std::string text;
-  if (!ReadInput(path, text)) return false;
-  std::string error;
-  if (baseline.Read(text, error)) return true;
-  std::fprintf(stderr, "langtool: %s: %s\n", path.c_str(), error.c_str());
-  return false;
-}
-
-// Written whole or not at all, as every file langtool writes.
-bool WriteBaseline(const std::string& path, const langtool::Baseline& baseline) {
-  std::string fault;
-  if (std::ifstream(path).good() || std::ofstream(path, std::ios::app).good())
-    if (langtool::ReplaceFile(path, baseline.Text(), fault)) return true;
-  std::fprintf(stderr, "langtool: cannot write %s: %s\n", path.c_str(),
-               fault.empty() ? std::strerror(errno) : fault.c_str());
-  return false;
-}
-
-// The files to check, each with the options its settings give: every config is read
-// before any file is checked, and a file a config excludes is dropped when it was found
-// in a directory. False, after saying why, when a config cannot be read.
-bool ConfigureInputs(const Arguments& args, const langtool::CommandLineSettings& commandLine,
-                     const langtool::CheckOptions& options,
-                     std::deque<langtool::CheckOptions>& fileOptions,
-                     std::vector<langtool::InputFile>& inputs) {
-  langtool::ConfigSet configs(commandLine);
-  for (langtool::InputFile& input : langtool::ExpandPaths(args.paths)) {
-    if (input.fault.empty()) {
-      langtool::FileSettings settings;
-      std::string error;
-      if (!configs.SettingsFor(NameOf(input.path, args), settings, error)) {
-        std::fprintf(stderr, "langtool: %s\n", error.c_str());
-        return false;
-      }
-      if (input.foundInDirectory && !settings.excludedBy.empty()) continue;
-      fileOptions.push_back(options);
-      fileOptions.back().selection = settings.selection;
-      input.options = &fileOptions.back();
-    }
-    inputs.push_back(std::move(input));
-  }
-  return true;
-}
-
 int RunCheck(const Arguments& args) {
   const langtool::OutputFormat& format = FormatNamed(args.format);
   if (format.explains == langtool::ExplainUse::Required && !args.explain) {
@@ -317,12 +256,17 @@ int RunCheck(const Arguments& args) {
   const unsigned jobs =
       args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
   langtool::CommandLineSettings commandLine;
-  if (!ReadSettings(args, commandLine)) return kUsage;
+  std::string error;
+  if (!ReadSettings(args, commandLine, error)) return SettingsFault(error);
   langtool::Baseline baseline;
-  if (!args.baseline.empty() && !ReadBaseline(args.baseline, baseline)) return kUsage;
-  std::deque<langtool::CheckOptions> fileOptions;  // stable places for the inputs to point at
-  std::vector<langtool::InputFile> inputs;
-  if (!ConfigureInputs(args, commandLine, options, fileOptions, inputs)) return kUsage;
+  if (!args.baseline.empty() && !langtool::ReadBaselineFile(args.baseline, baseline, error))
+    return SettingsFault(error);
+  langtool::ConfiguredInputs configured;
+  if (!langtool::ConfigureInputs(
+          args.paths, [&](const std::string& path) { return NameOf(path, args); }, commandLine,
+          options, configured, error))
+    return SettingsFault(error);
+  const std::vector<langtool::InputFile>& inputs = configured.files;
   langtool::Baseline written;
   langtool::SarifLog sarif;
   Progress progress(!args.quiet);
@@ -369,7 +313,9 @@ int RunCheck(const Arguments& args) {
   if (!args.quiet)
     std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
                  Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
-  if (!args.writeBaseline.empty() && !WriteBaseline(args.writeBaseline, written)) return kUsage;
+  if (!args.writeBaseline.empty() &&
+      !langtool::WriteBaselineFile(args.writeBaseline, written, error))
+    return SettingsFault(error);
   return status;
 }
 
@@ -381,15 +327,12 @@ void DeclareConfig(CLI::App& command, Arguments& args) {
 
 int RunConfig(const Arguments& args) {
   langtool::CommandLineSettings commandLine;
-  if (!ReadSettings(args, commandLine)) return kUsage;
+  std::string error;
+  if (!ReadSettings(args, commandLine, error)) return SettingsFault(error);
   langtool::ConfigSet configs(commandLine);
   langtool::FileSettings settings;
-  std::string error;
   const std::string name = NameOf(args.file, args);
-  if (!configs.SettingsFor(name, settings, error)) {
-    std::fprintf(stderr, "langtool: %s\n", error.c_str());
-    return kUsage;
-  }
+  if (!configs.SettingsFor(name, settings, error)) return SettingsFault(error);
   return Emit(0, langtool::DescribeSettings(name, settings));
 }
 

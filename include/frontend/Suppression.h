@@ -92,7 +92,8 @@ LANGUAGE_FRONTEND_EXPORT void ApplySuppressions(const Suppressions& suppressions
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT std::string TextFingerprint(std::string_view line);
 
 // Sets each diagnostic's fingerprint from the text of its row (a diagnostic without a row
-// gets the fingerprint of the empty text). O(n) in the text's length plus the diagnostics.
+// gets the fingerprint of the empty text). O(n) in the text's length plus O(d log d) in
+// the number of diagnostics.
 LANGUAGE_FRONTEND_EXPORT void FingerprintDiagnostics(std::string_view text,
                                                      std::vector<Diagnostic>& diagnostics);
 

@@ -37,6 +37,10 @@ struct LANGUAGE_FRONTEND_EXPORT CodeSelection {
 // warnings, its directive faults among them.
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT bool IsSilenceable(int32_t code);
 
+// True for the codes of the directives' own faults (7050-7053), which stand on directive
+// lines: a disable-next-line, which skips comment lines, cannot silence them.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT bool IsDirectiveFault(int32_t code);
+
 // True when `selection` lets the warnings of `code` through (Off counts as not).
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT bool IsSelected(const CodeSelection& selection,
                                                        int32_t code);

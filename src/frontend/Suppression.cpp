@@ -45,10 +45,6 @@ bool IsLibraryCode(int32_t code) {
   return false;
 }
 
-bool IsDirectiveCode(int32_t code) {
-  return code >= ToolCode::kDirectiveMalformed && code <= ToolCode::kDirectiveUnused;
-}
-
 bool IsBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The code prefix `prefix` names `code`: its digits begin the code's decimal form.
@@ -325,6 +321,10 @@ bool IsSilenceable(int32_t code) {
          code != ToolCode::kFileUnreadable;
 }
 
+bool IsDirectiveFault(int32_t code) {
+  return code >= ToolCode::kDirectiveMalformed && code <= ToolCode::kDirectiveUnused;
+}
+
 bool IsSelected(const CodeSelection& selection, int32_t code) {
   if (const auto it = selection.severity.find(code);
       it != selection.severity.end() && it->second == Severity::Off)
@@ -382,12 +382,12 @@ void ApplySuppressions(const Suppressions& suppressions, const CodeSelection& se
   // directive that names one of their codes silenced anything is known only after them.
   std::vector<Diagnostic> faults = suppressions.faults;
   for (const CodeUse& use : uses)
-    if (!IsDirectiveCode(use.code->code)) AddCodeFaults(use, selection, faults);
+    if (!IsDirectiveFault(use.code->code)) AddCodeFaults(use, selection, faults);
   for (Diagnostic& fault : faults)
     if (ApplySelection(selection, fault) && !silence(fault)) kept.push_back(std::move(fault));
   std::vector<Diagnostic> lastFaults;
   for (const CodeUse& use : uses)
-    if (IsDirectiveCode(use.code->code)) AddCodeFaults(use, selection, lastFaults);
+    if (IsDirectiveFault(use.code->code)) AddCodeFaults(use, selection, lastFaults);
   for (Diagnostic& fault : lastFaults)
     if (ApplySelection(selection, fault)) kept.push_back(std::move(fault));
   report.diagnostics = std::move(kept);

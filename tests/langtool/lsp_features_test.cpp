@@ -322,10 +322,12 @@ TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
 
 // Each langtool warning can be silenced where it stands: the action puts the directive
 // above its row, with the row's indent and line break, and the text then checks without it
-// (and without a directive that silences nothing). Errors get no such action.
+// (and without a new directive that silences nothing). Errors and the faults of
+// directives get no such action.
 TEST(LspFeatures, QuickFixSilencesAWarningOnItsLine) {
   const std::string text =
-      "[variables]\r\nx\tv_x\tint32\t[0, 100]\r\n[statements]\r\n  x + 1 !\r\nx = y !\r\n";
+      "[variables]\r\nx\tv_x\tint32\t[0, 100]\r\n[statements]\r\n  x + 1 !\r\nx = y !\r\n"
+      "# langtool: disable 7004\r\n";  // 7053, on a directive line, which no action mends
   const json actions = Ask(
       {{"textDocument/codeAction",
         {{"textDocument", {{"uri", kUri}}},
@@ -345,7 +347,9 @@ TEST(LspFeatures, QuickFixSilencesAWarningOnItsLine) {
   std::string edited = text;
   edited.insert(edited.find("  x + 1"), edit["newText"].get<std::string>());
   const auto checked = langtool_test::RunTool({"check", "-q", "--isolated", "-"}, edited);
-  EXPECT_EQ(checked.out.find("700"), std::string::npos) << checked.out;
+  EXPECT_EQ(checked.out.find(" 7003 "), std::string::npos) << checked.out;
+  EXPECT_EQ(checked.out.find(" 7053 (code: 7003)"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find(" 7053 "), std::string::npos) << checked.out;
   EXPECT_NE(checked.out.find(" 4100 "), std::string::npos) << checked.out;
 }
 

@@ -158,7 +158,7 @@ json Server::CodeActions(const json& params) {
                          {"diagnostics", {DiagnosticJson(document.text, diagnostic)}},
                          {"edit", {{"changes", {{uri, {edit}}}}}}});
     }
-    if (IsSilenceable(diagnostic.code) &&
+    if (IsSilenceable(diagnostic.code) && !IsDirectiveFault(diagnostic.code) &&
         diagnostic.level == LanugageV4::CompileLogLevel::Warning && diagnostic.row > 0)
       actions.push_back(SilenceAction(document.text, uri, diagnostic));
   }

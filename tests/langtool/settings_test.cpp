@@ -271,7 +271,7 @@ TEST(LangtoolBaseline, OnlyWarningsNotRecordedAreReported) {
   EXPECT_EQ(Reported(afterError.out, tree.Path("")), (std::vector<std::string>{"a.rules:6:3040"}));
 }
 
-TEST(LangtoolBaseline, AnUnreadableBaselineIsAUsageError) {
+TEST(LangtoolBaseline, ABaselineThatCannotBeReadOrWrittenIsAUsageError) {
   Tree tree;
   const std::string rules = tree.Add("a.rules", kWarnings);
   const std::vector<std::string> cases = {"{", "[]", "{\"version\": 2, \"warnings\": []}",
@@ -284,6 +284,12 @@ TEST(LangtoolBaseline, AnUnreadableBaselineIsAUsageError) {
     EXPECT_EQ(outcome.err.rfind("langtool: " + baseline + ": ", 0), 0u) << outcome.err;
   }
   EXPECT_EQ(RunTool({"check", "-q", "--baseline", tree.Path("none.json"), rules}).status, 2);
+  const auto unwritable =
+      RunTool({"check", "-q", "--write-baseline", tree.Path("missing/dir/b.json"), rules});
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_NE(unwritable.err.find("cannot write " + tree.Path("missing/dir/b.json")),
+            std::string::npos)
+      << unwritable.err;
 }
 
 TEST(LangtoolStdinFilename, NamesStandardInputEverywhere) {

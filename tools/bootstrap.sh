@@ -5,6 +5,7 @@ set -euo pipefail
 
 # g++, cmake, make: the build. libmbedtls-dev: SHA-1. googletest, libgtest-dev, libgmock-dev:
 # the suites. libbenchmark-dev: bench/. libcli11-dev: langtool's command line.
+# libtomlplusplus-dev: the langtool.toml files of langtool check.
 # nlohmann-json3-dev: the messages of langtool lsp. neovim: the editor that tests langtool
 # lsp as its client. locales: the comma-locale tests. pkg-config: the package test's
 # pkg-config consumer. build-essential,
@@ -17,9 +18,9 @@ set -euo pipefail
 # nodejs and npm (when no npm is on the path; a Node.js from elsewhere brings its own):
 # the SARIF validator of that test (below).
 packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libcli11-dev nlohmann-json3-dev neovim build-essential dpkg-dev
-          debhelper lintian clang libclang-rt-14-dev valgrind clang-format git abigail-tools
-          graphviz)
+          libbenchmark-dev libcli11-dev libtomlplusplus-dev nlohmann-json3-dev neovim
+          build-essential dpkg-dev debhelper lintian clang libclang-rt-14-dev valgrind
+          clang-format git abigail-tools graphviz)
 
 # The SARIF validator goes into a place of its own, where the build looks for it (the
 # same path is in tools/langtool/CMakeLists.txt), so the tests find it without a network.

@@ -21,6 +21,7 @@
 #include "LogInfo.h"
 #include "SyntaxTreeNode.h"
 #include "frontend/Diagnostic.h"
+#include "frontend/Suppression.h"
 #include "frontend/frontend_export.h"
 
 namespace LanguageFrontend {
@@ -91,6 +92,9 @@ struct CheckedStatement {
 struct LANGUAGE_FRONTEND_EXPORT CheckOptions {
   bool explain = false;
   bool unused = true;  // warn of declarations that no statement uses
+  // Which of langtool's warnings are reported and at what level; the file's suppression
+  // directives apply on top of it.
+  CodeSelection selection;
   ExplainForms explainForms = ExplainForms::All;
   // When set, sees every statement that parsed, in file order, right after its checks.
   std::function<void(const CheckedStatement&)> visit;

@@ -42,6 +42,9 @@ struct LANGUAGE_FRONTEND_EXPORT Diagnostic {
   std::map<std::string, std::string> keywords;
   std::string suggestion;  // a declared name the fault suggests instead, whole; or empty
   std::vector<Fix> fixes;
+  // The fingerprint of the text of its row (TextFingerprint): with the file and the code
+  // it names the fault across edits that move lines. Set by CheckRules.
+  std::string fingerprint;
 };
 
 // Puts diagnostics in the one order every report has: by row, then column, then the order

@@ -142,5 +142,8 @@ struct LANGUAGE_FRONTEND_EXPORT Analysis {
 
 // Checks `text` as `check` does and collects what the editor features need.
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT Analysis Analyse(const std::string& text);
+// The same under a selection of langtool's warnings, as CheckOptions::selection.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT Analysis Analyse(const std::string& text,
+                                                        const CodeSelection& selection);
 
 }  // namespace LanguageFrontend

@@ -24,6 +24,10 @@ constexpr int32_t kRangeAdmitsNoValue = 7010;
 constexpr int32_t kRangeBoundsReversed = 7011;
 constexpr int32_t kEnumerationItemRepeated = 7012;
 constexpr int32_t kDecimalNarrowed = 7013;
+constexpr int32_t kDirectiveMalformed = 7050;
+constexpr int32_t kDirectiveNamesError = 7051;
+constexpr int32_t kDirectiveUnknownCode = 7052;
+constexpr int32_t kDirectiveUnused = 7053;
 constexpr int32_t kFileUnreadable = 7090;
 }  // namespace ToolCode
 
@@ -43,6 +47,10 @@ constexpr ToolCodeEntry kToolCodes[] = {
     {ToolCode::kRangeBoundsReversed, "range bounds are the wrong way round"},
     {ToolCode::kEnumerationItemRepeated, "enumeration lists a value twice"},
     {ToolCode::kDecimalNarrowed, "decimal number is held in single precision"},
+    {ToolCode::kDirectiveMalformed, "suppression directive cannot be read"},
+    {ToolCode::kDirectiveNamesError, "only langtool's warnings can be silenced"},
+    {ToolCode::kDirectiveUnknownCode, "suppression directive names an unknown code"},
+    {ToolCode::kDirectiveUnused, "suppression directive silences nothing"},
     {ToolCode::kFileUnreadable, "cannot read the file"},
 };
 

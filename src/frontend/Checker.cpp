@@ -22,6 +22,7 @@
 #include "frontend/RuleFile.h"
 #include "frontend/Statement.h"
 #include "frontend/StatementChecks.h"
+#include "frontend/Suppression.h"
 #include "frontend/SymbolTable.h"
 #include "frontend/Text.h"
 #include "frontend/ToolCodes.h"
@@ -182,7 +183,12 @@ CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& op
                              file.tableRows);
     if (inspect != nullptr) (*inspect)(symbols);
   }
-  SortDiagnostics(report.diagnostics);
+  CodeSelection selection = options.selection;
+  // Not looking for unused declarations is not reporting them: a directive that silences
+  // one then silences nothing only because nobody looked.
+  if (!options.unused) selection.ignore.push_back(std::to_string(ToolCode::kDeclarationUnused));
+  ApplySuppressions(ReadSuppressions(text), selection, report);
+  FingerprintDiagnostics(text, report.diagnostics);
   return report;
 }
 

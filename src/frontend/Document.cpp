@@ -252,6 +252,10 @@ struct Analysis::State {
   StatementChecker checker{symbols, logger};
   std::vector<Diagnostic> fixed;  // reading and declarations
   std::map<int32_t, std::vector<Diagnostic>> statements;
+  // The directives change only with a comment line, which an edit of one statement
+  // never touches.
+  Suppressions suppressions;
+  CodeSelection selection;
 
   std::vector<Diagnostic> Take() {
     std::vector<Diagnostic> out = std::move(collecting.diagnostics);
@@ -310,11 +314,7 @@ CheckReport Report(Analysis::State& state, const std::vector<TableRow>& tableRow
   std::vector<Diagnostic> unused = state.Take();
   CompleteTableDiagnostics(unused, 0, unused.size(), tableRows);
   report.diagnostics.insert(report.diagnostics.end(), unused.begin(), unused.end());
-  SortDiagnostics(report.diagnostics);
-  for (const Diagnostic& diagnostic : report.diagnostics) {
-    report.errors += diagnostic.level == CompileLogLevel::Error;
-    report.warnings += diagnostic.level == CompileLogLevel::Warning;
-  }
+  ApplySuppressions(state.suppressions, state.selection, report);
   return report;
 }
 
@@ -359,10 +359,14 @@ bool ApplyEdit(DocumentText& text, Analysis& analysis, EditorPosition start, Edi
          analysis.UpdateStatement(row, text.LineAsRead(static_cast<size_t>(row - 1)));
 }
 
-Analysis Analyse(const std::string& text) {
+Analysis Analyse(const std::string& text) { return Analyse(text, CodeSelection{}); }
+
+Analysis Analyse(const std::string& text, const CodeSelection& selection) {
   Analysis analysis;
   analysis.state = std::make_shared<Analysis::State>();
   Analysis::State& state = *analysis.state;
+  state.suppressions = ReadSuppressions(text);
+  state.selection = selection;
   RuleFile file = ReadRuleFile(text, state.logger);
   CheckDeclarations(file, state.symbols, state.logger);
   state.fixed = state.Take();

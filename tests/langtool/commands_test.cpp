@@ -164,7 +164,7 @@ TEST(LangtoolCommands, Errors) {
   const auto all = RunTool({"errors"});
   EXPECT_EQ(all.status, 0);
   const auto lines = Lines(all.out);
-  EXPECT_EQ(lines.size(), 111u);
+  EXPECT_EQ(lines.size(), 115u);
   EXPECT_EQ(lines.front(), "3000 变量名为空");
   EXPECT_EQ(lines[99], "6003 未识别的token类型");
   EXPECT_EQ(lines.back(), "7090 cannot read the file");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -316,6 +318,65 @@ TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
   EXPECT_EQ(fixes,
             "Replace `alarn` by `alarm` @12:8-12:13 \"alarm\" for 4100\n"
             "Add the missing `!` @13:9-13:9 \" !\" for 3800\n");
+}
+
+// Each langtool warning can be silenced where it stands: the action puts the directive
+// above its row, with the row's indent and line break, and the text then checks without it
+// (and without a new directive that silences nothing). Errors and the faults of
+// directives get no such action.
+TEST(LspFeatures, QuickFixSilencesAWarningOnItsLine) {
+  const std::string text =
+      "[variables]\r\nx\tv_x\tint32\t[0, 100]\r\n[statements]\r\n  x + 1 !\r\nx = y !\r\n"
+      "# langtool: disable 7004\r\n";  // 7053, on a directive line, which no action mends
+  const json actions = Ask(
+      {{"textDocument/codeAction",
+        {{"textDocument", {{"uri", kUri}}},
+         {"range",
+          {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 5}, {"character", 0}}}}},
+         {"context", {{"diagnostics", json::array()}}}}}},
+      text)[0];
+  std::vector<json> silencing;
+  for (const json& action : actions)
+    if (action["title"].get<std::string>().rfind("Silence ", 0) == 0) silencing.push_back(action);
+  ASSERT_EQ(silencing.size(), 1u) << actions;
+  EXPECT_EQ(silencing[0]["title"], "Silence 7003 on this line");
+  EXPECT_EQ(silencing[0]["isPreferred"], false);
+  const json& edit = silencing[0]["edit"]["changes"][kUri][0];
+  EXPECT_EQ(Where(edit), "3:0-3:0");
+  EXPECT_EQ(edit["newText"], "  # langtool: disable-next-line 7003\r\n");
+  std::string edited = text;
+  edited.insert(edited.find("  x + 1"), edit["newText"].get<std::string>());
+  const auto checked = langtool_test::RunTool({"check", "-q", "--isolated", "-"}, edited);
+  EXPECT_EQ(checked.out.find(" 7003 "), std::string::npos) << checked.out;
+  EXPECT_EQ(checked.out.find(" 7053 (code: 7003)"), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find(" 7053 "), std::string::npos) << checked.out;
+  EXPECT_NE(checked.out.find(" 4100 "), std::string::npos) << checked.out;
+}
+
+// The editor shows a file under the langtool.toml that check would read for it.
+TEST(LspFeatures, DiagnosticsFollowTheFilesConfig) {
+  const std::string dir = langtool_test::TempPath("lsp config");
+  ASSERT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
+  {
+    std::ofstream config(dir + "/langtool.toml");
+    config << "ignore = [\"7006\"]\n[severity]\n7003 = \"error\"\n";
+  }
+  const std::string text =
+      "[variables]\nx\tv_x\tint32\t\nidle\tv_idle\tint32\t\n[statements]\nx + 1 !\n";
+  std::string uri = "file://" + dir + "/a.rules";
+  uri.replace(uri.find(' '), 1, "%20");
+  const std::string input =
+      langtool_test::kInitialize +
+      Frame(Notification("textDocument/didOpen",
+                         {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", text}}}}));
+  std::string published;
+  for (const json& frame :
+       Frames(langtool_test::RunTool({"lsp"}, input + langtool_test::kShutdownExit).out))
+    if (frame.value("method", "") == "textDocument/publishDiagnostics")
+      for (const json& d : frame["params"]["diagnostics"])
+        published += d["code"].dump() + " " + d["severity"].dump() + "\n";
+  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(published, "7003 1\n");
 }
 
 // The fix for an undeclared name is the name `check` suggests for it, never another, and

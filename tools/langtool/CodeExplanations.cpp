@@ -488,6 +488,28 @@ constexpr CodeExplanation kEntries[] = {
      "the keyword `becomes` gives the value it holds.",
      "[variables]\nd\tv_d\tdouble\t\n[statements]\nd = 0.1 !\n", nullptr,
      "Accept the value it becomes, or use a value a `float` holds exactly (`0.5`, `0.25`)."},
+    {ToolCode::kDirectiveMalformed, "suppression directive cannot be read",
+     "A comment `# langtool:` whose verb is not `disable-next-line`, `disable`, `enable` or "
+     "`disable-file`, that names no code, or names one that is not a number.",
+     "[variables]\nx\tv_x\tint8\t\n[statements]\n# langtool: silence 7003\nx = 1 !\n", nullptr,
+     "Spell it `# langtool: disable-next-line CODE`."},
+    {ToolCode::kDirectiveNamesError, "only langtool's warnings can be silenced",
+     "A directive names a library code or 7090. A library error means the compiler refuses "
+     "the file, so it cannot be silenced: the error stays, and the directive is reported.",
+     "[variables]\nx\tv_x\tint8\t\n[statements]\n# langtool: disable-next-line 4100\nx = 1 "
+     "!\n",
+     nullptr, "Mend the error, or take the code out of the directive."},
+    {ToolCode::kDirectiveUnknownCode, "suppression directive names an unknown code",
+     "A directive names a code that neither the library nor langtool has.",
+     "[variables]\nx\tv_x\tint8\t\n[statements]\n# langtool: disable-next-line 7999\nx = 1 "
+     "!\n",
+     nullptr, "Correct the code."},
+    {ToolCode::kDirectiveUnused, "suppression directive silences nothing",
+     "A directive whose code silenced no warning (a stale directive, one above the wrong "
+     "line), or an `enable` without its `disable`.",
+     "[variables]\nx\tv_x\tint8\t\n[statements]\n# langtool: disable-next-line 7003\nx = 1 "
+     "!\n",
+     nullptr, "Delete the directive, or move it above the warning it is meant for."},
     {ToolCode::kFileUnreadable, "cannot read the file",
      "A path given to `langtool check` cannot be read (missing, a directory named with a "
      "trailing `/`, no permission); the keyword `reason` gives the system's text.",
@@ -517,6 +539,10 @@ constexpr CodeNameEntry kToolNames[] = {
     {ToolCode::kRangeBoundsReversed, "kRangeBoundsReversed"},
     {ToolCode::kEnumerationItemRepeated, "kEnumerationItemRepeated"},
     {ToolCode::kDecimalNarrowed, "kDecimalNarrowed"},
+    {ToolCode::kDirectiveMalformed, "kDirectiveMalformed"},
+    {ToolCode::kDirectiveNamesError, "kDirectiveNamesError"},
+    {ToolCode::kDirectiveUnknownCode, "kDirectiveUnknownCode"},
+    {ToolCode::kDirectiveUnused, "kDirectiveUnused"},
     {ToolCode::kFileUnreadable, "kFileUnreadable"},
 };
 

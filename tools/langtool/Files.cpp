@@ -53,7 +53,7 @@ std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths) {
         found.push_back(it->path().string());
     }
     std::sort(found.begin(), found.end());
-    for (std::string& file : found) inputs.push_back({std::move(file), ""});
+    for (std::string& file : found) inputs.push_back({std::move(file), "", true});
     if (error) inputs.push_back({path, error.message()});
   }
   return inputs;
@@ -77,7 +77,9 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
       std::string text;
       if (check.readFault.empty() && !ReadWhole(check.path, text))
         check.readFault = ErrorText(errno);
-      if (check.readFault.empty()) check.report = CheckRules(text, options);
+      if (check.readFault.empty())
+        check.report =
+            CheckRules(text, inputs[i].options != nullptr ? *inputs[i].options : options);
       {
         const std::lock_guard<std::mutex> lock(mutex);
         slots[i] = std::move(check);

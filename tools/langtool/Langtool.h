@@ -23,6 +23,9 @@ using namespace LanguageFrontend;
 struct InputFile {
   std::string path;
   std::string fault;
+  bool foundInDirectory = false;  // not named itself: a config's exclude applies
+  // The options of this file (its config's selection), or null for those of CheckFiles.
+  const CheckOptions* options = nullptr;
 };
 
 // The paths as files: a directory stands for the `*.rules` files below it, sorted by

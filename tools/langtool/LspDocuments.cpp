@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Config.h"
 #include "LogInfo.h"
 #include "LspServer_p.h"
 #include "frontend/Diagnostic.h"
@@ -27,6 +28,35 @@ int Severity(LanugageV4::CompileLogLevel level) {
     default:
       return 4;
   }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The settings check would apply to the file of a `file:` URI, so that the editor shows what
+// check reports; a document of another scheme, or whose config cannot be read, is shown
+// under none (check would refuse to run under a bad config, and says why).
+CodeSelection SelectionOf(const std::string& uri) {
+  const std::string scheme = "file://";
+  if (uri.rfind(scheme, 0) != 0) return {};
+  std::string path;
+  for (size_t i = scheme.size(); i < uri.size(); ++i) {
+    if (uri[i] == '%' && i + 2 < uri.size() && HexDigit(uri[i + 1]) >= 0 &&
+        HexDigit(uri[i + 2]) >= 0) {
+      path += static_cast<char>(HexDigit(uri[i + 1]) * 16 + HexDigit(uri[i + 2]));
+      i += 2;
+    } else {
+      path += uri[i];
+    }
+  }
+  ConfigSet configs{CommandLineSettings{}};
+  FileSettings settings;
+  std::string error;
+  return configs.SettingsFor(path, settings, error) ? settings.selection : CodeSelection{};
 }
 
 }  // namespace
@@ -61,7 +91,7 @@ void Server::Publish(const std::string& uri) {
 
 void Server::Reanalyse(const std::string& uri) {
   OpenDocument& document = documents_.at(uri);
-  document.analysis = Analyse(document.text.Text());
+  document.analysis = Analyse(document.text.Text(), document.selection);
   Publish(uri);
 }
 
@@ -71,6 +101,7 @@ void Server::Open(const json& params) {
   OpenDocument document;
   document.text = DocumentText(TextMember(item, "text"));
   document.version = IntegerMember(item, "version");
+  document.selection = SelectionOf(uri);
   documents_[uri] = std::move(document);
   Reanalyse(uri);
 }
@@ -113,7 +144,7 @@ void Server::Change(const json& params) {
   const json& item = Member(params, "textDocument");
   if (item.contains("version") && item["version"].is_number_integer())
     document.version = item["version"].get<int64_t>();
-  if (whole) document.analysis = Analyse(document.text.Text());
+  if (whole) document.analysis = Analyse(document.text.Text(), document.selection);
   Publish(uri);
 }
 

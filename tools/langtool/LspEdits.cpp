@@ -5,12 +5,14 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ErrorCodes.h"
 #include "LspServer_p.h"
 #include "frontend/Check.h"
 #include "frontend/Document.h"
+#include "frontend/Suppression.h"
 #include "frontend/Text.h"
 
 namespace langtool::lsp {
@@ -32,6 +34,23 @@ std::string ComparedVariable(const Analysis& analysis, SourcePlace place) {
   if (before.size() < 2 || kComparisons.count(before.back()->text) == 0) return "";
   const StatementToken* variable = before[before.size() - 2];
   return variable->kind == StatementToken::Kind::Name ? variable->text : "";
+}
+
+// "Silence this warning on this line": the directive that silences the diagnostic's code
+// on its row, put above it with the row's indent and line break. Never preferred: mending
+// the fault is better than hiding it.
+json SilenceAction(const DocumentText& text, const std::string& uri, const Diagnostic& diagnostic) {
+  const std::string line = text.LineAsRead(static_cast<size_t>(diagnostic.row - 1));
+  const std::string_view indent =
+      std::string_view(line).substr(0, std::min(line.find_first_not_of(" \t"), line.size()));
+  const std::string lineEnd = !line.empty() && line.back() == '\r' ? "\r\n" : "\n";
+  const json edit = {{"range", RangeJson(text, diagnostic.row, 1, 0)},
+                     {"newText", DisableNextLineDirective(diagnostic.code, indent) + lineEnd}};
+  return {{"title", "Silence " + std::to_string(diagnostic.code) + " on this line"},
+          {"kind", "quickfix"},
+          {"isPreferred", false},
+          {"diagnostics", {DiagnosticJson(text, diagnostic)}},
+          {"edit", {{"changes", {{uri, {edit}}}}}}};
 }
 
 }  // namespace
@@ -139,6 +158,9 @@ json Server::CodeActions(const json& params) {
                          {"diagnostics", {DiagnosticJson(document.text, diagnostic)}},
                          {"edit", {{"changes", {{uri, {edit}}}}}}});
     }
+    if (IsSilenceable(diagnostic.code) && !IsDirectiveFault(diagnostic.code) &&
+        diagnostic.level == LanugageV4::CompileLogLevel::Warning && diagnostic.row > 0)
+      actions.push_back(SilenceAction(document.text, uri, diagnostic));
   }
   return actions;
 }

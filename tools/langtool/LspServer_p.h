@@ -38,6 +38,7 @@ struct OpenDocument {
   DocumentText text;
   int64_t version = 0;
   Analysis analysis;
+  CodeSelection selection;  // the settings check would apply to the file, as it opened
 };
 
 // ---- reading parameters (each throws RpcError with kInvalidParams) ----

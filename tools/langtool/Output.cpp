@@ -537,6 +537,10 @@ std::string SarifLevel(CompileLogLevel level) {
 
 }  // namespace
 
+// The key of the fingerprint of a result's statement text; its version changes with the
+// way the fingerprint is made.
+constexpr const char* kSarifFingerprintKey = "langtoolStatementText/v1";
+
 void SarifLog::Add(const std::string& fileName, const CheckReport& report) {
   for (const Diagnostic& d : report.diagnostics) {
     auto [rule, added] = ruleIndex_.emplace(d.code, rules_.size());
@@ -550,7 +554,12 @@ void SarifLog::Add(const std::string& fileName, const CheckReport& report) {
         "},\"region\":{\"startLine\":" + std::to_string(std::max(d.row, 1)) +
         ",\"startColumn\":" + std::to_string(std::max(d.pos, 1)) +
         (d.endPos > d.pos && d.pos > 0 ? ",\"endColumn\":" + std::to_string(d.endPos) : "") +
-        "}}}],\"properties\":{\"keywords\":" + JsonObject(EnglishKeywords(d)) + "}}";
+        "}}}],\"properties\":{\"keywords\":" + JsonObject(EnglishKeywords(d)) + "}";
+    // The statement's text, not its row: a result keeps its identity when lines move.
+    if (!d.fingerprint.empty())
+      result += ",\"partialFingerprints\":{\"" + std::string(kSarifFingerprintKey) +
+                "\":" + JsonString(d.fingerprint) + "}";
+    result += "}";
     results_.push_back(std::move(result));
   }
 }

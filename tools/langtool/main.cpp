@@ -14,8 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "Baseline.h"
 #include "CodeExplanations.h"
 #include "CommonMethod.h"
+#include "Config.h"
 #include "Langtool.h"
 #include "LspServer.h"
 #include "Version.h"
@@ -100,7 +102,65 @@ struct Arguments {
   std::vector<std::string> codes;
   std::string direction;
   std::string input = "-";
+  // Which warnings check reports, and the settings' files.
+  std::vector<std::string> select;
+  std::vector<std::string> ignore;
+  std::vector<std::string> severity;
+  std::string config;
+  bool isolated = false;
+  std::string stdinFilename;
+  std::string baseline;
+  std::string writeBaseline;
+  std::string file;
 };
+
+// An option that may be repeated and takes a list separated by commas each time; it takes
+// one argument each time, so that the paths after it stay paths.
+void AddListOption(CLI::App& command, const char* name, std::vector<std::string>& values,
+                   const char* help) {
+  command.add_option(name, values, help)
+      ->delimiter(',')
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+// The options that choose check's settings, which `config` takes too.
+void DeclareSettings(CLI::App& command, Arguments& args) {
+  AddListOption(command, "--select", args.select,
+                "Report only the warnings whose codes begin with these (e.g. 70, 7004)");
+  AddListOption(command, "--ignore", args.ignore,
+                "Do not report the warnings whose codes begin with these");
+  AddListOption(command, "--severity", args.severity,
+                "Report a warning as CODE=error, CODE=warning or drop it with CODE=off");
+  CLI::Option* config =
+      command.add_option("--config", args.config,
+                         "Read the settings from this file instead of the langtool.toml "
+                         "nearest to each file");
+  command.add_flag("--isolated", args.isolated, "Read no langtool.toml at all")->excludes(config);
+  command.add_option("--stdin-filename", args.stdinFilename,
+                     "The name of the text read from - in every output, and the path its "
+                     "langtool.toml is found from");
+}
+
+// Says what went wrong with a setting, a config or a baseline, which is a usage error.
+int SettingsFault(const std::string& error) {
+  std::fprintf(stderr, "langtool: %s\n", error.c_str());
+  return kUsage;
+}
+
+// The command line's settings; false, with `error`, for a prefix or severity that cannot be one.
+bool ReadSettings(const Arguments& args, langtool::CommandLineSettings& out, std::string& error) {
+  out.config = args.config;
+  out.isolated = args.isolated;
+  return langtool::ReadCommandLineSettings(args.select, args.ignore, args.severity, out, error);
+}
+
+// The name a checked file goes by in the output, the baseline and the search for its config.
+std::string NameOf(const std::string& path, const Arguments& args) {
+  if (path != "-") return path;
+  return args.stdinFilename.empty() ? "<stdin>" : args.stdinFilename;
+}
 
 void DeclareCheck(CLI::App& command, Arguments& args) {
   command
@@ -134,6 +194,14 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
   command.add_option("--sarif-help-uri", args.sarifHelpUri,
                      "URI of the rule-file page that SARIF's rules link to, each at its "
                      "code's section (default: the installed page)");
+  DeclareSettings(command, args);
+  CLI::Option* baseline =
+      command.add_option("--baseline", args.baseline,
+                         "Report only the warnings that this baseline file does not hold");
+  command
+      .add_option("--write-baseline", args.writeBaseline,
+                  "Record the warnings reported in this file, for --baseline")
+      ->excludes(baseline);
 }
 
 // The output format called `name`; --format's check lets no other name through, and
@@ -200,7 +268,19 @@ int RunCheck(const Arguments& args) {
   const langtool::OutputStyle style{format.colours && UseColour(args.color)};
   const unsigned jobs =
       args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
-  const std::vector<langtool::InputFile> inputs = langtool::ExpandPaths(args.paths);
+  langtool::CommandLineSettings commandLine;
+  std::string error;
+  if (!ReadSettings(args, commandLine, error)) return SettingsFault(error);
+  langtool::Baseline baseline;
+  if (!args.baseline.empty() && !langtool::ReadBaselineFile(args.baseline, baseline, error))
+    return SettingsFault(error);
+  langtool::ConfiguredInputs configured;
+  if (!langtool::ConfigureInputs(
+          args.paths, [&](const std::string& path) { return NameOf(path, args); }, commandLine,
+          options, configured, error))
+    return SettingsFault(error);
+  const std::vector<langtool::InputFile>& inputs = configured.files;
+  langtool::Baseline written;
   langtool::SarifLog sarif(args.sarifHelpUri);
   Progress progress(!args.quiet);
   size_t errors = 0;
@@ -212,7 +292,7 @@ int RunCheck(const Arguments& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
   };
   auto deliver = [&](langtool::FileCheck& check) {
-    const std::string name = check.path == "-" ? "<stdin>" : check.path;
+    const std::string name = NameOf(check.path, args);
     std::string out;
     if (!check.readFault.empty()) {
       ++errors;
@@ -222,7 +302,9 @@ int RunCheck(const Arguments& args) {
       else
         out = langtool::FormatUnreadable(name, check.readFault, format.id, style);
     } else {
-      const langtool::CheckReport& report = check.report;
+      langtool::CheckReport& report = check.report;
+      if (!args.baseline.empty()) baseline.Filter(name, report);
+      if (!args.writeBaseline.empty()) written.Record(name, report);
       errors += static_cast<size_t>(report.errors);
       warnings += static_cast<size_t>(report.warnings);
       if (report.errors > 0 || (args.werror && report.warnings > 0)) status = std::max(status, 1);
@@ -244,7 +326,27 @@ int RunCheck(const Arguments& args) {
   if (!args.quiet)
     std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
                  Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
+  if (!args.writeBaseline.empty() &&
+      !langtool::WriteBaselineFile(args.writeBaseline, written, error))
+    return SettingsFault(error);
   return status;
+}
+
+void DeclareConfig(CLI::App& command, Arguments& args) {
+  command.add_option("FILE", args.file, "The rule file (- : the file of --stdin-filename)")
+      ->required();
+  DeclareSettings(command, args);
+}
+
+int RunConfig(const Arguments& args) {
+  langtool::CommandLineSettings commandLine;
+  std::string error;
+  if (!ReadSettings(args, commandLine, error)) return SettingsFault(error);
+  langtool::ConfigSet configs(commandLine);
+  langtool::FileSettings settings;
+  const std::string name = NameOf(args.file, args);
+  if (!configs.SettingsFor(name, settings, error)) return SettingsFault(error);
+  return Emit(0, langtool::DescribeSettings(name, settings));
 }
 
 void DeclareLiteral(CLI::App& command, Arguments& args) {
@@ -424,6 +526,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"check", "Check rule files and report every fault", DeclareCheck, RunCheck},
+    {"config", "Show the settings check applies to a file and where each comes from", DeclareConfig,
+     RunConfig},
     {"literal", "Report what the library makes of literals", DeclareLiteral, RunLiteral},
     {"valdes", "Analyse a value description for a type", DeclareValdes, RunValdes},
     {"funcdes", "Analyse a function description", DeclareFuncdes, RunFuncdes},
@@ -443,7 +547,8 @@ constexpr Command kCommands[] = {
 int main(int argc, char** argv) {
   CLI::App app{
       "langtool: checks rule files and shows what liblanguage makes of rule-language "
-      "texts. Exit status: 0 clean, 1 faults found, 2 usage error or unreadable input. "
+      "texts. Exit status: 0 clean, 1 faults found, 2 usage error, unreadable input or a "
+      "bad langtool.toml or baseline. "
       "An argument - reads standard input; put -- before texts that begin with -."};
   app.require_subcommand(1);
   app.set_version_flag("--version", std::string("langtool ") + kToolVersion + ", liblanguage " +

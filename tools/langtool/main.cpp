@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "CommonMethod.h"
 #include "Langtool.h"
 #include "LspServer.h"
+#include "Streams.h"
 #include "Version.h"
 
 namespace {
@@ -68,7 +70,7 @@ bool TextArguments(const std::vector<std::string>& arguments, std::vector<std::s
 }
 
 int Emit(int status, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), status == kUsage ? stderr : stdout);
+  langtool::WriteOrExit(status == kUsage ? stderr : stdout, text);
   return status;
 }
 
@@ -155,15 +157,14 @@ class Progress {
   }
   void Show(size_t done, size_t total) {
     if (!wanted_ || std::chrono::steady_clock::now() - start_ < after_) return;
-    std::fprintf(stderr, "\rlangtool: checked %zu of %zu files", done, total);
-    std::fflush(stderr);
+    langtool::WriteOrExit(stderr, "\rlangtool: checked " + std::to_string(done) + " of " +
+                                      std::to_string(total) + " files");
     shown_ = true;
   }
   // Clears the line, so that what is written next starts at the line's start.
   void Clear() {
     if (!shown_) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
+    langtool::WriteOrExit(stderr, "\r\033[K");
     shown_ = false;
   }
 
@@ -196,7 +197,7 @@ int RunCheck(const Arguments& args) {
   // What is written clears the progress line first, so the two never share a line.
   auto write = [&](const std::string& text) {
     progress.Clear();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    langtool::WriteOrExit(stdout, text);
   };
   auto deliver = [&](langtool::FileCheck& check) {
     const std::string name = check.path == "-" ? "<stdin>" : check.path;
@@ -219,18 +220,19 @@ int RunCheck(const Arguments& args) {
         langtool::WriteReport(name, report, format.id, style, write);
     }
     if (!out.empty()) write(out);
-    std::fflush(stdout);
+    langtool::FlushOrExit(stdout);
   };
   langtool::CheckFiles(inputs, options, jobs, deliver,
                        [&](size_t done, size_t total) { progress.Show(done, total); });
   progress.Clear();
   if (format.gathers) {
-    const std::string log = sarif.Finish(kToolVersion);
-    std::fwrite(log.data(), 1, log.size(), stdout);
+    langtool::WriteOrExit(stdout, sarif.Finish(kToolVersion));
   }
+  // The summary follows the whole report, never part of it.
+  langtool::FlushOrExit(stdout);
   if (!args.quiet)
-    std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
-                 Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
+    langtool::WriteOrExit(stderr, Plural(inputs.size(), "file") + ", " + Plural(errors, "error") +
+                                      ", " + Plural(warnings, "warning") + "\n");
   return status;
 }
 
@@ -380,7 +382,10 @@ void DeclareNothing(CLI::App&, Arguments&) {}
 
 int RunLsp(const Arguments&) {
   std::ios::sync_with_stdio(false);
-  return langtool::ServeLanguageProtocol(std::cin, std::cout);
+  // An answer that cannot be written ends the session: the client would wait for it.
+  langtool::CheckedStreamBuffer answers(stdout);
+  std::ostream out(&answers);
+  return langtool::ServeLanguageProtocol(std::cin, out);
 }
 
 int RunVersion(const Arguments&) {
@@ -431,10 +436,15 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? 0 : kUsage;
+    // Gathered first, so that writing them is checked as every other write.
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = app.exit(error, out, err);
+    langtool::WriteOrExit(stdout, out.str());
+    langtool::WriteOrExit(stderr, err.str());
+    return langtool::FinishOutput(status == 0 ? 0 : kUsage);
   }
   for (size_t i = 0; i < commands.size(); ++i)
-    if (commands[i]->parsed()) return kCommands[i].run(args);
+    if (commands[i]->parsed()) return langtool::FinishOutput(kCommands[i].run(args));
   return kUsage;
 }

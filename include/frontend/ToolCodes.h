@@ -24,6 +24,7 @@ constexpr int32_t kRangeAdmitsNoValue = 7010;
 constexpr int32_t kRangeBoundsReversed = 7011;
 constexpr int32_t kEnumerationItemRepeated = 7012;
 constexpr int32_t kFileUnreadable = 7090;
+constexpr int32_t kLinkToNothing = 7091;
 }  // namespace ToolCode
 
 struct LANGUAGE_FRONTEND_EXPORT ToolCodeEntry {
@@ -42,6 +43,7 @@ constexpr ToolCodeEntry kToolCodes[] = {
     {ToolCode::kRangeBoundsReversed, "range bounds are the wrong way round"},
     {ToolCode::kEnumerationItemRepeated, "enumeration lists a value twice"},
     {ToolCode::kFileUnreadable, "cannot read the file"},
+    {ToolCode::kLinkToNothing, "link leads to no file"},
 };
 
 // The message of one of langtool's own codes, or null for any other code.

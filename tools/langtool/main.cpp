@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -29,9 +30,17 @@ constexpr const char* kToolVersion = "1.0";
 constexpr int kUsage = 2;
 
 bool ReadInput(const std::string& path, std::string& out) {
-  if (langtool::ReadWhole(path, out)) return true;
+  std::string fault;
+  if (langtool::ReadInputFile(path, out, fault)) return true;
   std::fprintf(stderr, "langtool: cannot read %s: %s\n",
-               path == "-" ? "standard input" : path.c_str(), std::strerror(errno));
+               path == "-" ? "standard input" : path.c_str(), fault.c_str());
+  return false;
+}
+
+// Standard input can be read only once: a second "-" would stand for nothing.
+bool NamesStandardInputOnce(const char* command, const std::vector<std::string>& arguments) {
+  if (std::count(arguments.begin(), arguments.end(), "-") <= 1) return true;
+  std::fprintf(stderr, "langtool %s: - (standard input) may be given only once\n", command);
   return false;
 }
 
@@ -176,6 +185,7 @@ class Progress {
 };
 
 int RunCheck(const Arguments& args) {
+  if (!NamesStandardInputOnce("check", args.paths)) return kUsage;
   const langtool::OutputFormat& format = FormatNamed(args.format);
   if (format.explains == langtool::ExplainUse::Required && !args.explain) {
     std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n", format.name);
@@ -244,7 +254,8 @@ void DeclareLiteral(CLI::App& command, Arguments& args) {
 
 int RunLiteral(const Arguments& args) {
   std::vector<std::string> literals;
-  if (!TextArguments(args.texts, literals)) return kUsage;
+  if (!NamesStandardInputOnce("literal", args.texts) || !TextArguments(args.texts, literals))
+    return kUsage;
   std::string out;
   return Emit(langtool::ReportLiterals(literals, out), out);
 }
@@ -286,7 +297,8 @@ void DeclareName(CLI::App& command, Arguments& args) {
 
 int RunName(const Arguments& args) {
   std::vector<std::string> list;
-  if (!TextArguments(args.names, list)) return kUsage;
+  if (!NamesStandardInputOnce("name", args.names) || !TextArguments(args.names, list))
+    return kUsage;
   std::string out;
   return Emit(langtool::ReportNames(list, out), out);
 }
@@ -444,7 +456,17 @@ int main(int argc, char** argv) {
     langtool::WriteOrExit(stderr, err.str());
     return langtool::FinishOutput(status == 0 ? 0 : kUsage);
   }
-  for (size_t i = 0; i < commands.size(); ++i)
-    if (commands[i]->parsed()) return langtool::FinishOutput(kCommands[i].run(args));
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (!commands[i]->parsed()) continue;
+    try {
+      return langtool::FinishOutput(kCommands[i].run(args));
+    } catch (const std::bad_alloc&) {
+      // Standard input through a pipe, an output of millions of lines: what does not
+      // fit is refused in words, not by an abort.
+      langtool::WriteOrExit(stderr,
+                            std::string("langtool ") + kCommands[i].name + ": not enough memory\n");
+      return kUsage;
+    }
+  }
   return kUsage;
 }

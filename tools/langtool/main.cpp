@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CommonMethod.h"
+#include "Completion.h"
 #include "Langtool.h"
 #include "LspServer.h"
 #include "Streams.h"
@@ -102,6 +103,8 @@ struct Arguments {
   std::vector<std::string> codes;
   std::string direction;
   std::string input = "-";
+  std::string shell;
+  const CLI::App* tool = nullptr;  // the whole command line, for the completion scripts
 };
 
 void DeclareCheck(CLI::App& command, Arguments& args) {
@@ -128,8 +131,8 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
   command.add_flag("--werror", args.werror, "Count warnings as errors in the exit status");
   command
       .add_option("--color", args.color,
-                  "Colours in the text format: auto (on a terminal, unless NO_COLOR is set), "
-                  "always or never")
+                  "Colours in the text format: auto (on when FORCE_COLOR is set, else on a "
+                  "terminal unless NO_COLOR is set), always or never")
       ->check(CLI::IsMember({"auto", "always", "never"}));
   command.add_flag("--no-unused", args.noUnused,
                    "Do not warn of declarations that no statement uses");
@@ -145,10 +148,18 @@ const langtool::OutputFormat& FormatNamed(const std::string& name) {
   return row != formats.end() ? *row : *formats.begin();
 }
 
+bool SetAndNotEmpty(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// --color always or never decides. Under auto, FORCE_COLOR outranks NO_COLOR: it is the
+// narrower wish, set for one job (a CI log that shows colours) where NO_COLOR is set for
+// all of a user's programs; without either, a terminal gets colours.
 bool UseColour(const std::string& choice) {
   if (choice != "auto") return choice == "always";
-  const char* noColour = std::getenv("NO_COLOR");
-  return (noColour == nullptr || *noColour == '\0') && isatty(STDOUT_FILENO) == 1;
+  if (SetAndNotEmpty("FORCE_COLOR")) return true;
+  return !SetAndNotEmpty("NO_COLOR") && isatty(STDOUT_FILENO) == 1;
 }
 
 std::string Plural(size_t count, const char* word) {
@@ -406,6 +417,18 @@ int RunVersion(const Arguments&) {
                      ")\n");
 }
 
+void DeclareCompletion(CLI::App& command, Arguments& args) {
+  const std::vector<std::string> shells(std::begin(langtool::kCompletionShells),
+                                        std::end(langtool::kCompletionShells));
+  command.add_option("SHELL", args.shell, "The shell: bash, zsh or fish")
+      ->required()
+      ->check(CLI::IsMember(shells));
+}
+
+int RunCompletion(const Arguments& args) {
+  return Emit(0, langtool::CompletionScript(*args.tool, args.shell));
+}
+
 // One entry per command, in the order --help lists them: its name, its line of help,
 // the arguments it takes and what it does. A new command is one more entry.
 struct Command {
@@ -427,6 +450,8 @@ constexpr Command kCommands[] = {
     {"sha1", "SHA-1 digest of bytes", DeclareSha1, RunSha1},
     {"lsp", "Serve rule files to an editor over standard input and output", DeclareNothing, RunLsp},
     {"version", "Show the versions of langtool and liblanguage", DeclareNothing, RunVersion},
+    {"completion", "Print a completion script for bash, zsh or fish", DeclareCompletion,
+     RunCompletion},
 };
 
 }  // namespace
@@ -440,6 +465,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("langtool ") + kToolVersion + ", liblanguage " +
                                         LanugageV4::Version::VERSION);
   Arguments args;
+  args.tool = &app;
   std::vector<CLI::App*> commands;
   for (const Command& command : kCommands) {
     commands.push_back(app.add_subcommand(command.name, command.help));

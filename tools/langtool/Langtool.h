@@ -24,7 +24,7 @@ using namespace LanguageFrontend;
 struct InputFile {
   std::string path;
   std::string fault;
-  std::string linkTarget;
+  std::string linkTarget = {};
 };
 
 // The paths as files: a directory stands for the `*.rules` files below it, sorted by

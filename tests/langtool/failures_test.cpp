@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Langtool.h"
 #include "run_tool.h"
 
 namespace {
@@ -317,6 +318,39 @@ TEST(LangtoolFailures, LinksToNothingInATreeAreWarnings) {
   EXPECT_NE(named.out.find("error: 7090 cannot read the file (reason: No such file or directory)"),
             std::string::npos)
       << named.out;
+}
+
+TEST(LangtoolFailures, SarifUrisPercentEncodeEveryByteBeyondTheUnreservedOnes) {
+  struct Case {
+    std::string path;
+    std::string uri;
+  };
+  const Case cases[] = {
+      {"rules/a-b_c.~1.rules", "rules/a-b_c.~1.rules"},
+      {"/srv/rules/a.rules", "file:///srv/rules/a.rules"},
+      {"gr\xC3\xB6\xC3\x9F"
+       "e.rules",
+       "gr%C3%B6%C3%9Fe.rules"},
+      {"odd name/q%#?.rules", "odd%20name/q%25%23%3F.rules"},
+      {"bad\xFF\x01.rules", "bad%FF%01.rules"},
+  };
+  const langtool::CheckReport report = langtool::CheckRules(kError, {});
+  ASSERT_EQ(report.errors, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    langtool::SarifLog found;
+    found.Add(c.path, report);
+    const nlohmann::json result = nlohmann::json::parse(found.Finish("1"))["runs"][0]["results"][0];
+    EXPECT_EQ(result["locations"][0]["physicalLocation"]["artifactLocation"]["uri"], c.uri);
+    langtool::SarifLog unread;
+    unread.AddUnreadable(c.path, "Permission denied");
+    const nlohmann::json notification =
+        nlohmann::json::parse(unread.Finish("1"))["runs"][0]["invocations"][0];
+    EXPECT_EQ(notification["executionSuccessful"], false);
+    EXPECT_EQ(notification["toolExecutionNotifications"][0]["locations"][0]["physicalLocation"]
+                          ["artifactLocation"]["uri"],
+              c.uri);
+  }
 }
 
 // ---- inputs that never end or do not fit -------------------------------------------------

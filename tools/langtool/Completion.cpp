@@ -222,7 +222,13 @@ std::string ZshScript(const std::vector<Command>& commands) {
       "      ;;\n"
       "  esac\n"
       "}\n"
-      "_langtool \"$@\"\n";
+      "# Loaded from $fpath, the file is the completion function's body; sourced, it\n"
+      "# registers the function.\n"
+      "if [[ $funcstack[1] == _langtool ]]; then\n"
+      "  _langtool \"$@\"\n"
+      "else\n"
+      "  compdef _langtool langtool\n"
+      "fi\n";
   return out;
 }
 

@@ -3,6 +3,7 @@
 // named twice. And the environment's say in colours.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -210,13 +211,13 @@ TEST(LangtoolFailures, AClosedPipeStopsTheCheckAtOnce) {
 
 TEST(LangtoolFailures, AFullStandardErrorFailsTheRun) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full on this system";
-  const Outcome outcome = RunProgram(Tool({"check", "-"}), kClean, "", [] {
+  const Outcome outcome = RunProgram(Tool({"check", "-"}), kError, "", [] {
     const int full = open("/dev/full", O_WRONLY);
     dup2(full, 2);
   });
   // The summary went nowhere; the report itself is whole.
   EXPECT_EQ(outcome.status, 2);
-  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.out.rfind("<stdin>:4:5: error: 3040 ", 0), 0u) << outcome.out;
 }
 
 // ---- directories that cannot be listed, links to nothing --------------------------------
@@ -355,9 +356,19 @@ TEST(LangtoolFailures, SarifUrisPercentEncodeEveryByteBeyondTheUnreservedOnes) {
 
 // ---- inputs that never end or do not fit -------------------------------------------------
 
+// Bounds the child's memory, so that a tool which reads a device to its never-coming end
+// fails fast instead of taking the machine's memory (the sanitizers' shadow memory would
+// not fit under the bound: there the bound is left out).
+void BoundMemory() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  const rlimit bound{size_t{1} << 30, size_t{1} << 30};
+  setrlimit(RLIMIT_AS, &bound);
+#endif
+}
+
 TEST(LangtoolFailures, OnlyFilesAndPipesAreRead) {
   const std::string refused = "not a regular file or a pipe";
-  const Outcome named = RunTool({"check", "/dev/zero", "-"}, kClean);
+  const Outcome named = RunProgram(Tool({"check", "/dev/zero", "-"}), kClean, "", BoundMemory);
   EXPECT_EQ(named.status, 2);
   EXPECT_EQ(named.out,
             "/dev/zero:1:1: error: 7090 cannot read the file (reason: " + refused + ")\n");
@@ -369,6 +380,7 @@ TEST(LangtoolFailures, OnlyFilesAndPipesAreRead) {
     const Outcome outcome = RunProgram(Tool(args), "", "", [] {
       const int zero = open("/dev/zero", O_RDONLY);
       dup2(zero, 0);
+      BoundMemory();
     });
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE((outcome.out + outcome.err).find(refused), std::string::npos) << outcome.err;

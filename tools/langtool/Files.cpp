@@ -172,20 +172,28 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
   std::vector<std::thread> threads;
   const size_t count = std::min<size_t>(std::max(jobs, 1u), total);
   for (size_t i = 0; i < count; ++i) threads.emplace_back(work);
-  for (size_t i = 0; i < total; ++i) {
-    std::unique_lock<std::mutex> lock(mutex);
-    while (!slots[i]) {
-      finished.wait_for(lock, tick);
-      const size_t seen = done;
+  try {
+    for (size_t i = 0; i < total; ++i) {
+      std::unique_lock<std::mutex> lock(mutex);
+      while (!slots[i]) {
+        finished.wait_for(lock, tick);
+        const size_t seen = done;
+        lock.unlock();
+        if (progress) progress(seen, total);
+        lock.lock();
+      }
+      FileCheck check = std::move(*slots[i]);
+      slots[i].reset();
       lock.unlock();
-      if (progress) progress(seen, total);
-      lock.lock();
+      deliver(check);
+      if (progress) progress(i + 1, total);
     }
-    FileCheck check = std::move(*slots[i]);
-    slots[i].reset();
-    lock.unlock();
-    deliver(check);
-    if (progress) progress(i + 1, total);
+  } catch (...) {
+    // A delivery that throws (out of memory) must not leave running threads behind,
+    // whose destruction would abort: they finish the file at hand and take no other.
+    next = total;
+    for (std::thread& thread : threads) thread.join();
+    throw;
   }
   for (std::thread& thread : threads) thread.join();
 }

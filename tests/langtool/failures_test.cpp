@@ -354,6 +354,27 @@ TEST(LangtoolFailures, SarifUrisPercentEncodeEveryByteBeyondTheUnreservedOnes) {
   }
 }
 
+TEST(LangtoolFailures, ADeepTreeIsWalkedWithOneDirectoryOpenAtATime) {
+  // 1000 levels with 64 descriptors at most: a walk that kept each level's directory
+  // open would run out of them a few dozen levels down.
+  Folder folder;
+  folder.File("tree/top.rules", kClean);
+  std::string deep = "tree";
+  for (int level = 0; level < 1000; ++level) {
+    deep += "/d";
+    ASSERT_EQ(mkdir(folder.Path(deep).c_str(), 0755), 0) << level;
+  }
+  Write(folder.Path(deep + "/deepest.rules"), kError);
+  const Outcome outcome = RunProgram(Tool({"check", "-j", "1", folder.Path("tree")}), "", "", [] {
+    const rlimit descriptors{64, 64};
+    setrlimit(RLIMIT_NOFILE, &descriptors);
+  });
+  EXPECT_EQ(outcome.status, 1) << outcome.out.substr(0, 300);
+  EXPECT_EQ(outcome.out.rfind(folder.Path(deep) + "/deepest.rules:4:5: error: 3040 ", 0), 0u)
+      << outcome.out.substr(0, 300);
+  EXPECT_NE(outcome.err.find("2 files, 1 error"), std::string::npos) << outcome.err;
+}
+
 // ---- inputs that never end or do not fit -------------------------------------------------
 
 // Bounds the child's memory, so that a tool which reads a device to its never-coming end

@@ -14,13 +14,14 @@ set -euo pipefail
 # the libFuzzer targets. valgrind: the leak runs. clang-format: the layout check. git: the
 # source checks list the tracked files. abigail-tools: the ABI checks against
 # abi/liblanguage.abi and abi/liblanguage-frontend.abi. graphviz: the langtool_formats
-# test draws langtool's DOT output.
+# test draws langtool's DOT output. zsh, fish: the langtool_completion test checks the
+# completion scripts with the shells they are for.
 # nodejs and npm (when no npm is on the path; a Node.js from elsewhere brings its own):
 # the SARIF validator of that test (below).
 packages=(g++ cmake make pkg-config locales libmbedtls-dev googletest libgtest-dev libgmock-dev
           libbenchmark-dev libcli11-dev libtomlplusplus-dev nlohmann-json3-dev neovim
           build-essential dpkg-dev debhelper lintian clang libclang-rt-14-dev valgrind
-          clang-format git abigail-tools graphviz)
+          clang-format git abigail-tools graphviz zsh fish)
 
 # The SARIF validator goes into a place of its own, where the build looks for it (the
 # same path is in tools/langtool/CMakeLists.txt), so the tests find it without a network.

@@ -29,6 +29,7 @@ constexpr int32_t kDirectiveNamesError = 7051;
 constexpr int32_t kDirectiveUnknownCode = 7052;
 constexpr int32_t kDirectiveUnused = 7053;
 constexpr int32_t kFileUnreadable = 7090;
+constexpr int32_t kLinkToNothing = 7091;
 }  // namespace ToolCode
 
 struct LANGUAGE_FRONTEND_EXPORT ToolCodeEntry {
@@ -52,6 +53,7 @@ constexpr ToolCodeEntry kToolCodes[] = {
     {ToolCode::kDirectiveUnknownCode, "suppression directive names an unknown code"},
     {ToolCode::kDirectiveUnused, "suppression directive silences nothing"},
     {ToolCode::kFileUnreadable, "cannot read the file"},
+    {ToolCode::kLinkToNothing, "link leads to no file"},
 };
 
 // The message of one of langtool's own codes, or null for any other code.

@@ -164,10 +164,10 @@ TEST(LangtoolCommands, Errors) {
   const auto all = RunTool({"errors"});
   EXPECT_EQ(all.status, 0);
   const auto lines = Lines(all.out);
-  EXPECT_EQ(lines.size(), 115u);
+  EXPECT_EQ(lines.size(), 116u);
   EXPECT_EQ(lines.front(), "3000 变量名为空");
   EXPECT_EQ(lines[99], "6003 未识别的token类型");
-  EXPECT_EQ(lines.back(), "7090 cannot read the file");
+  EXPECT_EQ(lines.back(), "7091 link leads to no file");
   // The table keeps 3127 after 3136; the listing is in code order all the same, and each
   // line carries the message the library gives its code, then langtool's own codes.
   int32_t previous = 0;

@@ -65,6 +65,8 @@ inline Outcome RunTool(const std::vector<std::string>& args, const std::string& 
     dup2(fdIn, 0);
     dup2(fdOut, 1);
     dup2(fdErr, 2);
+    // Colours are the tests' to ask for: a caller's FORCE_COLOR would turn them on.
+    unsetenv("FORCE_COLOR");
     ExecTool(args);
   }
   int raw = 0;

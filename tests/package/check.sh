@@ -254,6 +254,12 @@ if grep -Eq 'liblanguage(-frontend)?\.so\.' <<<"$dev_files"; then
 fi
 grep -Fqx "./usr/include/liblanguage/frontend/Check.h" <<<"$dev_files" ||
   fail "dev package holds no front-end headers"
+# Each shell finds langtool's completion where it looks for a command's own.
+tools_files=$(listing "$tools_deb")
+for script in bash-completion/completions/langtool zsh/vendor-completions/_langtool \
+              fish/vendor_completions.d/langtool.fish; do
+  grep -Fqx "./usr/share/$script" <<<"$tools_files" || fail "tools package has no $script"
+done
 for file in "${debs[@]}"; do
   package=$(field "$file" Package)
   files=$(listing "$file")

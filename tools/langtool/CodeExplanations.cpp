@@ -515,6 +515,14 @@ constexpr CodeExplanation kEntries[] = {
      "trailing `/`, no permission); the keyword `reason` gives the system's text.",
      nullptr, "It is about a path, not about a rule file's text, so no rule file shows it.",
      "Check the path and its permissions."},
+    {ToolCode::kLinkToNothing, "link leads to no file",
+     "A warning: in a directory given to `langtool check`, a link named `*.rules` leads to "
+     "no file (its target is missing, or the links form a loop); the keyword `target` says "
+     "where it points. Named on the command line, such a link is 7090 instead.",
+     nullptr,
+     "It is about a directory's entries, not about a rule file's text, so no rule file "
+     "shows it.",
+     "Point the link at the rule file, or delete it."},
 };
 
 // The library's names of its codes, without the constant's `k`.
@@ -544,6 +552,7 @@ constexpr CodeNameEntry kToolNames[] = {
     {ToolCode::kDirectiveUnknownCode, "kDirectiveUnknownCode"},
     {ToolCode::kDirectiveUnused, "kDirectiveUnused"},
     {ToolCode::kFileUnreadable, "kFileUnreadable"},
+    {ToolCode::kLinkToNothing, "kLinkToNothing"},
 };
 
 const char* FindName(int32_t code) {

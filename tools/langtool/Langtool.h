@@ -19,10 +19,12 @@ namespace langtool {
 using namespace LanguageFrontend;
 
 // A file to check; `fault`, when not empty, says why it cannot be read (a directory
-// that could not be listed to its end).
+// that could not be listed to its end); `linkTarget`, when not empty, that it is a link
+// found in a tree that leads to no file, and where it points.
 struct InputFile {
   std::string path;
   std::string fault;
+  std::string linkTarget = {};
   bool foundInDirectory = false;  // not named itself: a config's exclude applies
   // The options of this file (its config's selection), or null for those of CheckFiles.
   const CheckOptions* options = nullptr;
@@ -31,6 +33,12 @@ struct InputFile {
 // The paths as files: a directory stands for the `*.rules` files below it, sorted by
 // their paths; any other path (and "-") for itself.
 std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths);
+
+// Reads the file at `path` ("-": standard input) whole into `out`. Only a regular file,
+// a pipe or a socket is read (and a terminal as standard input): a device such as
+// /dev/zero never ends. False, with the reason in `fault`, for any other file, when the
+// read fails, or when the text does not fit in memory.
+bool ReadInputFile(const std::string& path, std::string& out, std::string& fault);
 
 struct FileCheck {
   std::string path;

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,9 +19,11 @@
 #include "Baseline.h"
 #include "CodeExplanations.h"
 #include "CommonMethod.h"
+#include "Completion.h"
 #include "Config.h"
 #include "Langtool.h"
 #include "LspServer.h"
+#include "Streams.h"
 #include "Version.h"
 
 namespace {
@@ -33,9 +37,17 @@ constexpr int kUsage = 2;
 constexpr const char* kHelpPointer = "Run with --help for more information.\n";
 
 bool ReadInput(const std::string& path, std::string& out) {
-  if (langtool::ReadWhole(path, out)) return true;
+  std::string fault;
+  if (langtool::ReadInputFile(path, out, fault)) return true;
   std::fprintf(stderr, "langtool: cannot read %s: %s\n",
-               path == "-" ? "standard input" : path.c_str(), std::strerror(errno));
+               path == "-" ? "standard input" : path.c_str(), fault.c_str());
+  return false;
+}
+
+// Standard input can be read only once: a second "-" would stand for nothing.
+bool NamesStandardInputOnce(const char* command, const std::vector<std::string>& arguments) {
+  if (std::count(arguments.begin(), arguments.end(), "-") <= 1) return true;
+  std::fprintf(stderr, "langtool %s: - (standard input) may be given only once\n", command);
   return false;
 }
 
@@ -76,8 +88,8 @@ bool TextArguments(const std::vector<std::string>& arguments, std::vector<std::s
 // A command's output; for a usage error (the commands' only status 2) its line and the
 // pointer to the help.
 int Emit(int status, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), status == kUsage ? stderr : stdout);
-  if (status == kUsage) std::fputs(kHelpPointer, stderr);
+  langtool::WriteOrExit(status == kUsage ? stderr : stdout, text);
+  if (status == kUsage) langtool::WriteOrExit(stderr, kHelpPointer);
   return status;
 }
 
@@ -112,6 +124,8 @@ struct Arguments {
   std::string baseline;
   std::string writeBaseline;
   std::string file;
+  std::string shell;
+  const CLI::App* tool = nullptr;  // the whole command line, for the completion scripts
 };
 
 // An option that may be repeated and takes a list separated by commas each time; it takes
@@ -186,8 +200,8 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
   command.add_flag("--werror", args.werror, "Count warnings as errors in the exit status");
   command
       .add_option("--color", args.color,
-                  "Colours in the text format: auto (on a terminal, unless NO_COLOR is set), "
-                  "always or never")
+                  "Colours in the text format: auto (on when FORCE_COLOR is set, else on a "
+                  "terminal unless NO_COLOR is set), always or never")
       ->check(CLI::IsMember({"auto", "always", "never"}));
   command.add_flag("--no-unused", args.noUnused,
                    "Do not warn of declarations that no statement uses");
@@ -214,10 +228,18 @@ const langtool::OutputFormat& FormatNamed(const std::string& name) {
   return row != formats.end() ? *row : *formats.begin();
 }
 
+bool SetAndNotEmpty(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// --color always or never decides. Under auto, FORCE_COLOR outranks NO_COLOR: it is the
+// narrower wish, set for one job (a CI log that shows colours) where NO_COLOR is set for
+// all of a user's programs; without either, a terminal gets colours.
 bool UseColour(const std::string& choice) {
   if (choice != "auto") return choice == "always";
-  const char* noColour = std::getenv("NO_COLOR");
-  return (noColour == nullptr || *noColour == '\0') && isatty(STDOUT_FILENO) == 1;
+  if (SetAndNotEmpty("FORCE_COLOR")) return true;
+  return !SetAndNotEmpty("NO_COLOR") && isatty(STDOUT_FILENO) == 1;
 }
 
 std::string Plural(size_t count, const char* word) {
@@ -235,15 +257,14 @@ class Progress {
   }
   void Show(size_t done, size_t total) {
     if (!wanted_ || std::chrono::steady_clock::now() - start_ < after_) return;
-    std::fprintf(stderr, "\rlangtool: checked %zu of %zu files", done, total);
-    std::fflush(stderr);
+    langtool::WriteOrExit(stderr, "\rlangtool: checked " + std::to_string(done) + " of " +
+                                      std::to_string(total) + " files");
     shown_ = true;
   }
   // Clears the line, so that what is written next starts at the line's start.
   void Clear() {
     if (!shown_) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
+    langtool::WriteOrExit(stderr, "\r\033[K");
     shown_ = false;
   }
 
@@ -255,6 +276,7 @@ class Progress {
 };
 
 int RunCheck(const Arguments& args) {
+  if (!NamesStandardInputOnce("check", args.paths)) return kUsage;
   const langtool::OutputFormat& format = FormatNamed(args.format);
   if (format.explains == langtool::ExplainUse::Required && !args.explain) {
     std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n%s",
@@ -289,7 +311,7 @@ int RunCheck(const Arguments& args) {
   // What is written clears the progress line first, so the two never share a line.
   auto write = [&](const std::string& text) {
     progress.Clear();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    langtool::WriteOrExit(stdout, text);
   };
   auto deliver = [&](langtool::FileCheck& check) {
     const std::string name = NameOf(check.path, args);
@@ -314,18 +336,19 @@ int RunCheck(const Arguments& args) {
         langtool::WriteReport(name, report, format.id, style, write);
     }
     if (!out.empty()) write(out);
-    std::fflush(stdout);
+    langtool::FlushOrExit(stdout);
   };
   langtool::CheckFiles(inputs, options, jobs, deliver,
                        [&](size_t done, size_t total) { progress.Show(done, total); });
   progress.Clear();
   if (format.gathers) {
-    const std::string log = sarif.Finish(kToolVersion);
-    std::fwrite(log.data(), 1, log.size(), stdout);
+    langtool::WriteOrExit(stdout, sarif.Finish(kToolVersion));
   }
+  // The summary follows the whole report, never part of it.
+  langtool::FlushOrExit(stdout);
   if (!args.quiet)
-    std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
-                 Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
+    langtool::WriteOrExit(stderr, Plural(inputs.size(), "file") + ", " + Plural(errors, "error") +
+                                      ", " + Plural(warnings, "warning") + "\n");
   if (!args.writeBaseline.empty() &&
       !langtool::WriteBaselineFile(args.writeBaseline, written, error))
     return SettingsFault(error);
@@ -357,7 +380,8 @@ void DeclareLiteral(CLI::App& command, Arguments& args) {
 
 int RunLiteral(const Arguments& args) {
   std::vector<std::string> literals;
-  if (!TextArguments(args.texts, literals)) return kUsage;
+  if (!NamesStandardInputOnce("literal", args.texts) || !TextArguments(args.texts, literals))
+    return kUsage;
   std::string out;
   return Emit(langtool::ReportLiterals(literals, out), out);
 }
@@ -399,7 +423,8 @@ void DeclareName(CLI::App& command, Arguments& args) {
 
 int RunName(const Arguments& args) {
   std::vector<std::string> list;
-  if (!TextArguments(args.names, list)) return kUsage;
+  if (!NamesStandardInputOnce("name", args.names) || !TextArguments(args.names, list))
+    return kUsage;
   std::string out;
   return Emit(langtool::ReportNames(list, out), out);
 }
@@ -506,13 +531,28 @@ void DeclareNothing(CLI::App&, Arguments&) {}
 
 int RunLsp(const Arguments&) {
   std::ios::sync_with_stdio(false);
-  return langtool::ServeLanguageProtocol(std::cin, std::cout);
+  // An answer that cannot be written ends the session: the client would wait for it.
+  langtool::CheckedStreamBuffer answers(stdout);
+  std::ostream out(&answers);
+  return langtool::ServeLanguageProtocol(std::cin, out);
 }
 
 int RunVersion(const Arguments&) {
   return Emit(0, std::string("langtool ") + kToolVersion + "\nliblanguage " +
                      LanugageV4::Version::VERSION + " (core " + LanugageV4::Version::CORE_VERION +
                      ")\n");
+}
+
+void DeclareCompletion(CLI::App& command, Arguments& args) {
+  const std::vector<std::string> shells(std::begin(langtool::kCompletionShells),
+                                        std::end(langtool::kCompletionShells));
+  command.add_option("SHELL", args.shell, "The shell: bash, zsh or fish")
+      ->required()
+      ->check(CLI::IsMember(shells));
+}
+
+int RunCompletion(const Arguments& args) {
+  return Emit(0, langtool::CompletionScript(*args.tool, args.shell));
 }
 
 // One entry per command, in the order --help lists them: its name, its line of help,
@@ -540,6 +580,8 @@ constexpr Command kCommands[] = {
     {"sha1", "SHA-1 digest of bytes", DeclareSha1, RunSha1},
     {"lsp", "Serve rule files to an editor over standard input and output", DeclareNothing, RunLsp},
     {"version", "Show the versions of langtool and liblanguage", DeclareNothing, RunVersion},
+    {"completion", "Print a completion script for bash, zsh or fish", DeclareCompletion,
+     RunCompletion},
 };
 
 }  // namespace
@@ -554,6 +596,7 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("langtool ") + kToolVersion + ", liblanguage " +
                                         LanugageV4::Version::VERSION);
   Arguments args;
+  args.tool = &app;
   std::vector<CLI::App*> commands;
   for (const Command& command : kCommands) {
     commands.push_back(app.add_subcommand(command.name, command.help));
@@ -562,10 +605,25 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
-    const int status = app.exit(error);
-    return status == 0 ? 0 : kUsage;
+    // Gathered first, so that writing them is checked as every other write.
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = app.exit(error, out, err);
+    langtool::WriteOrExit(stdout, out.str());
+    langtool::WriteOrExit(stderr, err.str());
+    return langtool::FinishOutput(status == 0 ? 0 : kUsage);
   }
-  for (size_t i = 0; i < commands.size(); ++i)
-    if (commands[i]->parsed()) return kCommands[i].run(args);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    if (!commands[i]->parsed()) continue;
+    try {
+      return langtool::FinishOutput(kCommands[i].run(args));
+    } catch (const std::bad_alloc&) {
+      // Standard input through a pipe, an output of millions of lines: what does not
+      // fit is refused in words, not by an abort.
+      langtool::WriteOrExit(stderr,
+                            std::string("langtool ") + kCommands[i].name + ": not enough memory\n");
+      return kUsage;
+    }
+  }
   return kUsage;
 }

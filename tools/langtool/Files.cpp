@@ -63,6 +63,16 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
                 const std::function<void(FileCheck&)>& deliver,
                 const std::function<void(size_t done, size_t total)>& progress,
                 std::chrono::milliseconds tick) {
+  ExamineFiles(
+      inputs, jobs,
+      [&](FileCheck& check, const std::string& text) { check.report = CheckRules(text, options); },
+      deliver, progress, tick);
+}
+
+void ExamineFiles(const std::vector<InputFile>& inputs, unsigned jobs, const FileWork& examine,
+                  const std::function<void(FileCheck&)>& deliver,
+                  const std::function<void(size_t done, size_t total)>& progress,
+                  std::chrono::milliseconds tick) {
   const size_t total = inputs.size();
   std::vector<std::optional<FileCheck>> slots(total);
   std::mutex mutex;
@@ -77,7 +87,7 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
       std::string text;
       if (check.readFault.empty() && !ReadWhole(check.path, text))
         check.readFault = ErrorText(errno);
-      if (check.readFault.empty()) check.report = CheckRules(text, options);
+      if (check.readFault.empty()) examine(check, text);
       {
         const std::lock_guard<std::mutex> lock(mutex);
         slots[i] = std::move(check);

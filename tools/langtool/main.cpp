@@ -82,6 +82,8 @@ struct Arguments {
   bool werror = false;
   std::string color = "auto";
   bool noUnused = false;
+  bool fix = false;
+  bool diff = false;
   std::vector<std::string> texts;
   std::string type;
   std::string text;
@@ -122,6 +124,12 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
       ->check(CLI::IsMember({"auto", "always", "never"}));
   command.add_flag("--no-unused", args.noUnused,
                    "Do not warn of declarations that no statement uses");
+  command.add_flag("--fix", args.fix,
+                   "Make the fixes the checks offer (a misspelt name, a missing !) in the files "
+                   "and report each on standard error; for - write the fixed text to standard "
+                   "output and the report to standard error");
+  command.add_flag("--diff", args.diff,
+                   "Show the fixes --fix would make as a unified diff, writing no file");
 }
 
 // The output format called `name`; --format's check lets no other name through, and
@@ -180,6 +188,21 @@ int RunCheck(const Arguments& args) {
     std::fprintf(stderr, "langtool check: --format %s draws the trees of --explain\n", format.name);
     return kUsage;
   }
+  const bool fixing = args.fix || args.diff;
+  if (args.diff && (args.explain || format.id != langtool::Format::Text)) {
+    std::fprintf(stderr, "langtool check: --diff shows the fixes alone, without a report\n");
+    return kUsage;
+  }
+  const bool fixedToOutput =
+      args.fix && !args.diff && std::count(args.paths.begin(), args.paths.end(), "-") > 0;
+  if (fixedToOutput && args.paths.size() > 1) {
+    std::fprintf(stderr,
+                 "langtool check: --fix writes the text of - to standard output, so - "
+                 "must be the only PATH\n");
+    return kUsage;
+  }
+  // With the fixed text on standard output, the report goes to standard error.
+  FILE* const reportStream = fixedToOutput ? stderr : stdout;
   langtool::CheckOptions options;
   options.explain = args.explain && format.explains != langtool::ExplainUse::None;
   options.explainForms = format.explainForms;
@@ -192,11 +215,12 @@ int RunCheck(const Arguments& args) {
   Progress progress(!args.quiet);
   size_t errors = 0;
   size_t warnings = 0;
+  size_t fixes = 0;
   int status = 0;
   // What is written clears the progress line first, so the two never share a line.
   auto write = [&](const std::string& text) {
     progress.Clear();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), reportStream);
   };
   auto deliver = [&](langtool::FileCheck& check) {
     const std::string name = check.path == "-" ? "<stdin>" : check.path;
@@ -209,28 +233,55 @@ int RunCheck(const Arguments& args) {
       else
         out = langtool::FormatUnreadable(name, check.readFault, format.id, style);
     } else {
+      if (fixing) {
+        const langtool::FixOutput fixed =
+            langtool::FinishFix(check.path, name, check.fixed, args.diff);
+        progress.Clear();
+        fixes += check.fixed.made.size();
+        if (!fixed.fault.empty()) {
+          std::fprintf(stderr, "langtool: %s\n", fixed.fault.c_str());
+          status = kUsage;
+        }
+        if (!args.quiet) std::fputs(fixed.notes.c_str(), stderr);
+        std::fwrite(fixed.out.data(), 1, fixed.out.size(), stdout);
+        if (!check.fixed.made.empty() && args.diff) status = std::max(status, 1);
+      }
       const langtool::CheckReport& report = check.report;
       errors += static_cast<size_t>(report.errors);
       warnings += static_cast<size_t>(report.warnings);
       if (report.errors > 0 || (args.werror && report.warnings > 0)) status = std::max(status, 1);
       if (format.gathers)
         sarif.Add(name, report);
-      else
+      else if (!args.diff)
         langtool::WriteReport(name, report, format.id, style, write);
     }
     if (!out.empty()) write(out);
     std::fflush(stdout);
   };
-  langtool::CheckFiles(inputs, options, jobs, deliver,
-                       [&](size_t done, size_t total) { progress.Show(done, total); });
+  auto show = [&](size_t done, size_t total) { progress.Show(done, total); };
+  if (fixing)
+    langtool::ExamineFiles(
+        inputs, jobs,
+        [&](langtool::FileCheck& check, const std::string& text) {
+          check.fixed = langtool::FixText(text, options, check.report);
+        },
+        deliver, show);
+  else
+    langtool::CheckFiles(inputs, options, jobs, deliver, show);
   progress.Clear();
   if (format.gathers) {
     const std::string log = sarif.Finish(kToolVersion);
-    std::fwrite(log.data(), 1, log.size(), stdout);
+    std::fwrite(log.data(), 1, log.size(), reportStream);
   }
-  if (!args.quiet)
-    std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
-                 Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
+  if (!args.quiet) {
+    std::string fixNote;
+    if (fixing)
+      fixNote = ", " + std::to_string(fixes) + (fixes == 1 ? " fix" : " fixes") +
+                (args.diff ? " to make" : " made");
+    std::fprintf(stderr, "%s, %s, %s%s\n", Plural(inputs.size(), "file").c_str(),
+                 Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str(),
+                 fixNote.c_str());
+  }
   return status;
 }
 

@@ -113,9 +113,13 @@ void MakeFixes(FixedText& fixed, CheckReport& current, const CheckOptions& quick
 
 FixedText FixText(const std::string& text, const CheckOptions& options, CheckReport& report) {
   // The rounds need diagnostics only: explanations and visits wait for the final text.
+  // Unused declarations are left out of the judging too: check withholds that warning
+  // while a statement it could not read may hide uses, and no fix removes a use, so a
+  // warning that appears once such a statement is mended was there all along.
   CheckOptions quick = options;
   quick.explain = false;
   quick.visit = nullptr;
+  quick.unused = false;
   FixedText fixed;
   fixed.before = text;
   fixed.after = text;
@@ -144,7 +148,8 @@ FixedText FixText(const std::string& text, const CheckOptions& options, CheckRep
     current = original;
   }
   fixed.heldRows.assign(held.begin(), held.end());
-  report = options.explain || options.visit ? CheckRules(fixed.after, options) : std::move(current);
+  report = options.explain || options.visit || options.unused ? CheckRules(fixed.after, options)
+                                                              : std::move(current);
   return fixed;
 }
 

@@ -67,8 +67,10 @@ void ExamineFiles(const std::vector<InputFile>& inputs, unsigned jobs, const Fil
                   std::chrono::milliseconds tick = std::chrono::milliseconds(100));
 
 // The fixes the checks offer (Fix.h), made round after round until none is left, each
-// round checked again; the fixes of a row that then reads worse are held back, and a
-// round that still leaves the file worse is not made. `report` receives the check of
+// round checked again. Then a row that reads worse than before (a code it did not have,
+// or more errors) gets its old text back, and if the file still reads worse, nothing is
+// changed; unused declarations (ToolCode::kDeclarationUnused), which check withholds while
+// a statement it cannot read may hide uses, do not count. `report` receives the check of
 // the fixed text, with `options` (explanations included). Rows never move: no fix adds
 // or removes a line break. The result is a fixed point: fixing it again changes nothing.
 FixedText FixText(const std::string& text, const CheckOptions& options, CheckReport& report);

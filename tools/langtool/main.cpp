@@ -115,7 +115,8 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
                    "and its parts");
   command.add_option("-j,--jobs", args.jobs, "Check on N threads (default: one per core)")
       ->check(CLI::Range(1u, 1024u));
-  command.add_flag("-q,--quiet", args.quiet, "No summary and no progress line on standard error");
+  command.add_flag("-q,--quiet", args.quiet,
+                   "No summary, progress line or fixes made on standard error");
   command.add_flag("--werror", args.werror, "Count warnings as errors in the exit status");
   command
       .add_option("--color", args.color,

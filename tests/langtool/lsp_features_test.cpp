@@ -445,6 +445,25 @@ TEST(LspFeatures, FixAllMakesWhatCheckFixMakes) {
             "speed > 1\r\n"
             "speed = speed !\r\n");
   EXPECT_EQ(EditedRows(text, answers[0][0]["edit"]["changes"][kUri]), fixed);
+
+  // Asked again after an edit, it is made of the text as it now stands.
+  const std::string edited = "[variables]\nspeed\tv_speed\tint32\t\n[statements]\nspeed = spedd\n";
+  const std::string input =
+      langtool_test::kInitialize +
+      Frame(Notification("textDocument/didOpen",
+                         {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", text}}}})) +
+      Frame(Request(11, "textDocument/codeAction", ask({"source.fixAll"}))) +
+      Frame(
+          Notification("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                                  {"contentChanges", {{{"text", edited}}}}})) +
+      Frame(Request(12, "textDocument/codeAction", ask({"source.fixAll"})));
+  json second;
+  for (const json& frame :
+       Frames(langtool_test::RunTool({"lsp"}, input + langtool_test::kShutdownExit).out))
+    if (frame.value("id", 0) == 12) second = frame["result"];
+  ASSERT_EQ(second.size(), 1u) << second;
+  EXPECT_EQ(EditedRows(edited, second[0]["edit"]["changes"][kUri]),
+            langtool_test::RunTool({"check", "--fix", "-"}, edited).out);
 }
 
 // After each edit, what the server answers equals what it answers for the same text

@@ -209,9 +209,13 @@ json Server::CodeActions(const json& params) {
                          {"edit", {{"changes", {{uri, {edit}}}}}}});
     }
   }
-  if ((only == nullptr || fixAllAsked) && ChooseFixes(diagnostics).size() > (fixAllAsked ? 0 : 1))
-    if (json fixAll = FixAllAction(document.text, uri); !fixAll.is_null())
-      actions.push_back(std::move(fixAll));
+  if ((only == nullptr || fixAllAsked) && ChooseFixes(diagnostics).size() > (fixAllAsked ? 0 : 1)) {
+    if (document.fixAllOf != document.text.Text()) {
+      document.fixAll = FixAllAction(document.text, uri);
+      document.fixAllOf = document.text.Text();
+    }
+    if (!document.fixAll.is_null()) actions.push_back(document.fixAll);
+  }
   return actions;
 }
 

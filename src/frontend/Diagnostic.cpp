@@ -111,6 +111,12 @@ bool IsDeclared(const SymbolTable& symbols, const std::string& name) {
                      [&](const Alias& alias) { return alias.alias == name; });
 }
 
+// Whether a number's `write` keyword is a spelling for a statement, `(0 - N)`, rather than
+// advice for a table cell, where no expression can stand.
+bool IsStatementSpelling(const std::string& write) {
+  return write.size() > 2 && write.front() == '(' && write.back() == ')';
+}
+
 // The fault's extent: the piece (a lexeme or cell) that starts where it points.
 void SetExtent(Diagnostic& d, const std::string_view* piece) {
   d.endPos = d.pos;
@@ -125,6 +131,12 @@ void AddStatementFixes(Diagnostic& d, const std::string_view* piece, std::string
   if (d.code == ErrorCode::kUndeclaredIdentifier && !d.suggestion.empty() && piece != nullptr) {
     d.fixes.push_back({"Replace " + Quoted(std::string(*piece)) + " by " + Quoted(d.suggestion),
                        d.row, d.pos, d.endPos, d.suggestion});
+  } else if (const auto write = d.keywords.find("write");
+             d.code == ErrorCode::kDataOutOfRange && write != d.keywords.end() &&
+             piece != nullptr && IsStatementSpelling(write->second)) {
+    // The library refuses the number as written; the spelling it reads as meant is certain.
+    d.fixes.push_back({"Write " + Quoted(std::string(*piece)) + " as " + Quoted(write->second),
+                       d.row, d.pos, d.endPos, write->second});
   } else if (d.code == ErrorCode::kTerminatorExpected) {
     const auto end = static_cast<int32_t>(CharacterCount(line)) + 1;
     const bool blank = !line.empty() && (line.back() == ' ' || line.back() == '\t');

@@ -20,10 +20,11 @@ const std::string kRules =
     "speed\tv_speed\tint32\t[0, 300]\n"  // row 2
     "1st\tv_first\tint8\t\n"             // row 3: refused name, the whole cell
     "[statements]\n"
-    "speed = spede + 1 !\n"  // row 5: undeclared, suggests speed
-    "speed = 1\n"            // row 6: no terminator
-    "speed = 1 \n"           // row 7: no terminator after a blank
-    "speed = gear !\n";      // row 8: undeclared, nothing near it
+    "speed = spede + 1 !\n"     // row 5: undeclared, suggests speed
+    "speed = 1\n"               // row 6: no terminator
+    "speed = 1 \n"              // row 7: no terminator after a blank
+    "speed = gear !\n"          // row 8: undeclared, nothing near it
+    "speed = -5000000000 !\n";  // row 9: a number the library reads only as (0 - N)
 
 struct Expected {
   int32_t row;
@@ -52,6 +53,12 @@ TEST(FrontendDiagnosticRecord, ExtentSuggestionAndFixes) {
       {6, ErrorCode::kTerminatorExpected, 10, 10, "", {{"Add the missing `!`", 6, 10, 10, " !"}}},
       {7, ErrorCode::kTerminatorExpected, 11, 11, "", {{"Add the missing `!`", 7, 11, 11, "!"}}},
       {8, ErrorCode::kUndeclaredIdentifier, 9, 13, "", {}},
+      {9,
+       ErrorCode::kDataOutOfRange,
+       9,
+       20,
+       "",
+       {{"Write `-5000000000` as `(0 - 5000000000)`", 9, 9, 20, "(0 - 5000000000)"}}},
   };
   const LanguageFrontend::CheckReport checked = LanguageFrontend::CheckRules(kRules);
   const LanguageFrontend::Analysis opened = LanguageFrontend::Analyse(kRules);

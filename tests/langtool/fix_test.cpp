@@ -51,10 +51,11 @@ class FixTest : public ::testing::Test {
 TEST_F(FixTest, FixesAreMadeInTheFileAndReported) {
   struct Case {
     const char* name;
-    std::string statements;  // after kHead
+    std::string statements;  // after the head
     std::string fixed;
     std::vector<std::string> notes;  // on standard error, before the summary
     int status;
+    std::string head = kHead;  // before the statements
   };
   const std::vector<Case> cases = {
       {"a misspelt name, a misspelt call and a missing `!`",
@@ -74,6 +75,12 @@ TEST_F(FixTest, FixesAreMadeInTheFileAndReported) {
        "alarm = 1 !\r\nalarm = 2 !",
        {"6:11: fixed: Add the missing `!`", "7:1: fixed: Replace `alarn` by `alarm`"},
        0},
+      {"a number written as the library reads it",
+       "big = big - -5000000000 !\n",
+       "big = big - (0 - 5000000000) !\n",
+       {"4:13: fixed: Write `-5000000000` as `(0 - 5000000000)`"},
+       0,
+       "[variables]\nbig\tv_big\tint64\t\n[statements]\n"},
       {"a fault without a certain fix stays", "alarm = gear !\n", "alarm = gear !\n", {}, 1},
       // Given its `!`, the statement compares and assigns nothing: a warning it did not
       // have, so the row keeps its text and its error.
@@ -85,11 +92,11 @@ TEST_F(FixTest, FixesAreMadeInTheFileAndReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Write("a.rules", kHead + c.statements);
+    const std::string path = Write("a.rules", c.head + c.statements);
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     const langtool_test::Outcome outcome = RunTool({"check", "--fix", path});
     EXPECT_EQ(outcome.status, c.status) << outcome.err;
-    EXPECT_EQ(Slurp(path), kHead + c.fixed);
+    EXPECT_EQ(Slurp(path), c.head + c.fixed);
     struct stat status {};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);

@@ -126,7 +126,8 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
   command.add_flag("--no-unused", args.noUnused,
                    "Do not warn of declarations that no statement uses");
   command.add_flag("--fix", args.fix,
-                   "Make the fixes the checks offer (a misspelt name, a missing !) in the files "
+                   "Make the fixes the checks offer (a misspelt name, a missing !, a number the "
+                   "library reads only as (0 - N)) in the files "
                    "and report each on standard error; for - write the fixed text to standard "
                    "output and the report to standard error");
   command.add_flag("--diff", args.diff,

@@ -10,6 +10,7 @@
 #include "Langtool.h"
 #include "Rewrite.h"
 #include "frontend/Fix.h"
+#include "frontend/ToolCodes.h"
 
 namespace langtool {
 
@@ -18,6 +19,11 @@ namespace {
 // A fix can reveal another (a statement that parses once its `!` is there may name a
 // misspelt variable); a text needs a round per such step, and a few are plenty.
 constexpr int kMaxFixRounds = 8;
+
+// Unused declarations are left out of the judging: check withholds that warning while a
+// statement it could not read may hide uses, and no fix removes a use, so a warning that
+// appears once such a statement is mended was there all along.
+bool Judged(const Diagnostic& d) { return d.code != ToolCode::kDeclarationUnused; }
 
 // What a row is reported for: how many errors, and which codes.
 struct RowFaults {
@@ -28,6 +34,7 @@ struct RowFaults {
 std::map<int32_t, RowFaults> FaultsByRow(const CheckReport& report) {
   std::map<int32_t, RowFaults> rows;
   for (const Diagnostic& d : report.diagnostics) {
+    if (!Judged(d)) continue;
     RowFaults& row = rows[d.row];
     row.errors += d.level == LanugageV4::CompileLogLevel::Error;
     row.codes.insert(d.code);
@@ -45,8 +52,10 @@ bool Worse(const RowFaults& before, const RowFaults& after) {
 bool Worse(const CheckReport& before, const CheckReport& after) {
   RowFaults was{before.errors, {}};
   RowFaults is{after.errors, {}};
-  for (const Diagnostic& d : before.diagnostics) was.codes.insert(d.code);
-  for (const Diagnostic& d : after.diagnostics) is.codes.insert(d.code);
+  for (const Diagnostic& d : before.diagnostics)
+    if (Judged(d)) was.codes.insert(d.code);
+  for (const Diagnostic& d : after.diagnostics)
+    if (Judged(d)) is.codes.insert(d.code);
   return Worse(was, is);
 }
 
@@ -113,13 +122,9 @@ void MakeFixes(FixedText& fixed, CheckReport& current, const CheckOptions& quick
 
 FixedText FixText(const std::string& text, const CheckOptions& options, CheckReport& report) {
   // The rounds need diagnostics only: explanations and visits wait for the final text.
-  // Unused declarations are left out of the judging too: check withholds that warning
-  // while a statement it could not read may hide uses, and no fix removes a use, so a
-  // warning that appears once such a statement is mended was there all along.
   CheckOptions quick = options;
   quick.explain = false;
   quick.visit = nullptr;
-  quick.unused = false;
   FixedText fixed;
   fixed.before = text;
   fixed.after = text;
@@ -148,8 +153,7 @@ FixedText FixText(const std::string& text, const CheckOptions& options, CheckRep
     current = original;
   }
   fixed.heldRows.assign(held.begin(), held.end());
-  report = options.explain || options.visit || options.unused ? CheckRules(fixed.after, options)
-                                                              : std::move(current);
+  report = options.explain || options.visit ? CheckRules(fixed.after, options) : std::move(current);
   return fixed;
 }
 

@@ -77,10 +77,8 @@ std::vector<std::string_view> Rows(const std::string& text) {
 // Every fix check --fix would make in the document, as one action: an edit per row it
 // changes (fixes never add or remove a line), so the editor and the command agree.
 json FixAllAction(const DocumentText& text, const std::string& uri) {
-  CheckOptions options;
-  options.unused = false;  // the report is not shown: only the fixed text is used
-  CheckReport report;
-  const FixedText fixed = FixText(text.Text(), options, report);
+  CheckReport report;  // not shown: the document's own diagnostics are
+  const FixedText fixed = FixText(text.Text(), CheckOptions{}, report);
   if (fixed.made.empty()) return nullptr;
   const std::vector<std::string_view> before = Rows(fixed.before);
   const std::vector<std::string_view> after = Rows(fixed.after);

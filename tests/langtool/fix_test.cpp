@@ -2,8 +2,10 @@
 // and mode kept) and reported, shown as a diff without writing, made in standard input's
 // text, held back where they would make a row read worse; and over every rule file the
 // project keeps, a fixed file is never read worse and fixing it again changes nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "rule_checker_input.h"
@@ -155,6 +158,25 @@ TEST_F(FixTest, StandardInputFixedToStandardOutput) {
   EXPECT_NE(outcome.err.find("<stdin>:6:9: fixed: Replace `alarn` by `alarm`"), std::string::npos);
   EXPECT_NE(outcome.err.find("<stdin>:7:9: error: 4100"), std::string::npos) << outcome.err;
   EXPECT_EQ(outcome.err.find("<stdin>:6:9: error"), std::string::npos) << outcome.err;
+}
+
+// A file that cannot be replaced (here a pipe, which can be read but is no regular file)
+// keeps its text, is said so, and makes the status 2; the report is of the text as read.
+TEST_F(FixTest, AFileThatCannotBeReplacedIsReported) {
+  const std::string pipe = dir_ + "/pipe.rules";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(pipe, std::ios::binary) << kHead + "alarm = alarn !\n"; });
+  const langtool_test::Outcome outcome = RunTool({"check", "--fix", pipe});
+  // Should the tool not have opened the pipe, this lets the writer's open return.
+  const int unblock = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  writer.join();
+  if (unblock >= 0) close(unblock);
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_NE(outcome.err.find("langtool: cannot write " + pipe + ": not a regular file"),
+            std::string::npos)
+      << outcome.err;
+  EXPECT_EQ(outcome.err.find("fixed:"), std::string::npos) << outcome.err;
+  EXPECT_NE(outcome.out.find(pipe + ":6:9: error: 4100"), std::string::npos) << outcome.out;
 }
 
 TEST_F(FixTest, UsageErrors) {

@@ -239,12 +239,15 @@ int RunCheck(const Arguments& args) {
         const langtool::FixOutput fixed =
             langtool::FinishFix(check.path, name, check.fixed, args.diff);
         progress.Clear();
-        fixes += check.fixed.made.size();
-        if (!fixed.fault.empty()) {
+        if (fixed.fault.empty()) {
+          fixes += check.fixed.made.size();
+          if (!args.quiet) std::fputs(fixed.notes.c_str(), stderr);
+        } else {
+          // The file keeps its text, so the report is of that text.
           std::fprintf(stderr, "langtool: %s\n", fixed.fault.c_str());
           status = kUsage;
+          check.report = langtool::CheckRules(check.fixed.before, options);
         }
-        if (!args.quiet) std::fputs(fixed.notes.c_str(), stderr);
         std::fwrite(fixed.out.data(), 1, fixed.out.size(), stdout);
         if (!check.fixed.made.empty() && args.diff) status = std::max(status, 1);
       }

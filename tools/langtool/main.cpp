@@ -269,6 +269,10 @@ int RunCheck(const Arguments& args) {
         inputs, jobs,
         [&](langtool::FileCheck& check, const std::string& text) {
           check.fixed = langtool::FixText(text, options, check.report);
+          // A file without fixes waiting for its turn need not hold its text twice; that
+          // of standard input is written back whole.
+          if (check.fixed.made.empty() && check.path != "-")
+            check.fixed.before = check.fixed.after = std::string();
         },
         deliver, show);
   else

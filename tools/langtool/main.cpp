@@ -271,8 +271,10 @@ int RunCheck(const Arguments& args) {
           check.fixed = langtool::FixText(text, options, check.report);
           // A file without fixes waiting for its turn need not hold its text twice; that
           // of standard input is written back whole.
-          if (check.fixed.made.empty() && check.path != "-")
-            check.fixed.before = check.fixed.after = std::string();
+          if (check.fixed.made.empty() && check.path != "-") {
+            check.fixed.before = std::string();
+            check.fixed.after = std::string();
+          }
         },
         deliver, show);
   else

@@ -108,11 +108,14 @@ TEST_F(FixTest, FixesAreMadeInTheFileAndReported) {
     const auto made = std::count_if(c.notes.begin(), c.notes.end(), [](const std::string& note) {
       return note.find(": fixed: ") != std::string::npos;
     });
-    const std::string summary =
+    // The summary ends with the count of the fixes made.
+    const std::string count =
         made == 1 ? ", 1 fix made" : ", " + std::to_string(made) + " fixes made";
     EXPECT_EQ(
-        notes.back().substr(notes.back().size() - std::min(notes.back().size(), summary.size())),
-        summary);
+        notes.back().compare(notes.back().size() - std::min(notes.back().size(), count.size()),
+                             std::string::npos, count),
+        0)
+        << notes.back();
     notes.pop_back();
     std::vector<std::string> expected;
     for (const std::string& note : c.notes) expected.push_back(path + ":" + note);

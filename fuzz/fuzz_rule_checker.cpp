@@ -3,9 +3,13 @@
 // inputs reach the parser and the checks rather than stopping at the table layout).
 // Properties: no crash, no hang; every diagnostic carries a code of the error table;
 // the error count matches the diagnostics; the printed forms keep one diagnostic per
-// line; and a second check of the same text gives the same output.
+// line; a second check of the same text gives the same output; each diagnostic ends where
+// it starts or after; and where fixes are offered, check --fix's text keeps every line
+// break, reads no worse and is fixed already.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 
 #include "CommonMethod.h"
@@ -28,6 +32,29 @@ std::string ExpectedMessage(int32_t code) {
   return LanugageV4::CCommonMethod::errorString(code);
 }
 
+std::set<int32_t> Codes(const langtool::CheckReport& report) {
+  std::set<int32_t> codes;
+  for (const langtool::Diagnostic& diagnostic : report.diagnostics) codes.insert(diagnostic.code);
+  return codes;
+}
+
+void CheckFixes(const std::string& text) {
+  langtool::CheckOptions options;
+  options.unused = false;  // withheld while a statement cannot be read; fixes only add uses
+  langtool::CheckReport before;
+  const langtool::FixedText fixed = langtool::FixText(text, options, before);
+  FUZZ_CHECK(fixed.before == text);
+  FUZZ_CHECK(CountLines(fixed.after) == CountLines(text));
+  const langtool::CheckReport original = langtool::CheckRules(text, options);
+  const langtool::CheckReport after = langtool::CheckRules(fixed.after, options);
+  FUZZ_CHECK(after.errors <= original.errors);
+  const std::set<int32_t> was = Codes(original);
+  const std::set<int32_t> is = Codes(after);
+  FUZZ_CHECK(std::includes(was.begin(), was.end(), is.begin(), is.end()));
+  langtool::CheckReport again;
+  FUZZ_CHECK(langtool::FixText(fixed.after, options, again).after == fixed.after);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(diagnostic.message == ExpectedMessage(diagnostic.code));
     FUZZ_CHECK(!diagnostic.message.empty());
     FUZZ_CHECK(diagnostic.row >= 1);
+    FUZZ_CHECK(diagnostic.endPos >= diagnostic.pos);
     errors += diagnostic.level == LanugageV4::CompileLogLevel::Error;
   }
   FUZZ_CHECK(errors == report.errors);
@@ -59,5 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(langtool::FormatReport("f", langtool::CheckRules(text, options),
                                     langtool::Format::Json) == json);
+  if (std::any_of(report.diagnostics.begin(), report.diagnostics.end(),
+                  [](const langtool::Diagnostic& d) { return !d.fixes.empty(); }))
+    CheckFixes(text);
   return 0;
 }

@@ -34,7 +34,10 @@ struct LANGUAGE_FRONTEND_EXPORT Lexeme {
 };
 
 // Cuts `line` into lexemes. A fault is logged (ErrorCode::kUnmatchedDoubleQuote,
-// kUnrecognizedTokenType or kDataOutOfRange) and ends the cut with false. After a whole
+// kUnrecognizedTokenType or kDataOutOfRange) and ends the cut with false; the last lexeme
+// is then the one the fault is about, when there is one: a number the library cannot
+// read (without a value), or a string without its closing quote (up to the line's last
+// character that is not blank). A byte that starts no lexeme leaves none. After a whole
 // cut, `endColumn`, when not null, is the column after the line's last character: lexing
 // counts the columns anyway, so the parser's place for a missing terminator costs no
 // second pass over the line.

@@ -178,9 +178,9 @@ CheckReport CheckRulesAndInspect(const std::string& text, const CheckOptions& op
       CheckStatementLine(passes, statement.row, statement.text);
     const size_t ofStatements = report.diagnostics.size();
     if (options.unused) ReportUnusedUnlessHidden(symbols, report.diagnostics, logger);
-    CompleteTableDiagnostics(report.diagnostics, 0, ofDeclarations, file.tableRows);
+    CompleteTableDiagnostics(report.diagnostics, 0, ofDeclarations, file.tableRows, text);
     CompleteTableDiagnostics(report.diagnostics, ofStatements, report.diagnostics.size(),
-                             file.tableRows);
+                             file.tableRows, text);
     if (inspect != nullptr) (*inspect)(symbols);
   }
   CodeSelection selection = options.selection;

@@ -111,6 +111,12 @@ bool IsDeclared(const SymbolTable& symbols, const std::string& name) {
                      [&](const Alias& alias) { return alias.alias == name; });
 }
 
+// Whether a number's `write` keyword is a spelling for a statement, `(0 - N)`, rather than
+// advice for a table cell, where no expression can stand.
+bool IsStatementSpelling(const std::string& write) {
+  return write.size() > 2 && write.front() == '(' && write.back() == ')';
+}
+
 // The fault's extent: the piece (a lexeme or cell) that starts where it points.
 void SetExtent(Diagnostic& d, const std::string_view* piece) {
   d.endPos = d.pos;
@@ -125,10 +131,58 @@ void AddStatementFixes(Diagnostic& d, const std::string_view* piece, std::string
   if (d.code == ErrorCode::kUndeclaredIdentifier && !d.suggestion.empty() && piece != nullptr) {
     d.fixes.push_back({"Replace " + Quoted(std::string(*piece)) + " by " + Quoted(d.suggestion),
                        d.row, d.pos, d.endPos, d.suggestion});
+  } else if (const auto write = d.keywords.find("write");
+             d.code == ErrorCode::kDataOutOfRange && write != d.keywords.end() &&
+             piece != nullptr && IsStatementSpelling(write->second)) {
+    // The library refuses the number as written; the spelling it reads as meant is certain.
+    d.fixes.push_back({"Write " + Quoted(std::string(*piece)) + " as " + Quoted(write->second),
+                       d.row, d.pos, d.endPos, write->second});
   } else if (d.code == ErrorCode::kTerminatorExpected) {
     const auto end = static_cast<int32_t>(CharacterCount(line)) + 1;
     const bool blank = !line.empty() && (line.back() == ' ' || line.back() == '\t');
     d.fixes.push_back({"Add the missing `!`", d.row, end, end, blank ? "!" : " !"});
+  }
+}
+
+// The faults the reader and the declaration checks find in a line as a whole: a line it
+// refuses, a repeated or empty table's header, a table row of the wrong number of cells.
+bool IsOfWholeLine(const Diagnostic& d) {
+  switch (d.code) {
+    case ErrorCode::kTxtFileMalformed:
+    case ErrorCode::kVariableTableDuplicated:
+    case ErrorCode::kConstantTableDuplicated:
+    case ErrorCode::kFunctionTableDuplicated:
+    case ErrorCode::kStatementTableDuplicated:
+    case ErrorCode::kStatementTableEmpty:
+    case ErrorCode::kVariableTableFormatInvalid:
+    case ErrorCode::kConstantTableFormatInvalid:
+    case ErrorCode::kFunctionTableFormatInvalid:
+      return d.row > 0 && d.pos > 0;
+    default:
+      return false;
+  }
+}
+
+// Makes each of `faults` cover its line from its column to the line's last character that
+// is not blank. The rows are found in one pass over `text`, in row order.
+void CoverLines(std::vector<Diagnostic*>& faults, std::string_view text) {
+  std::stable_sort(faults.begin(), faults.end(),
+                   [](const Diagnostic* a, const Diagnostic* b) { return a->row < b->row; });
+  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  int32_t row = 1;
+  for (Diagnostic* d : faults) {
+    while (row < d->row && start < text.size()) {
+      const size_t next = text.find('\n', start);
+      start = next == std::string_view::npos ? text.size() : next + 1;
+      ++row;
+    }
+    if (row != d->row) break;
+    const size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    const size_t last = line.find_last_not_of(" \t\r");
+    if (last == std::string_view::npos) continue;
+    const auto lineEnd = static_cast<int32_t>(CharacterCount(line.substr(0, last + 1))) + 1;
+    if (lineEnd > d->pos) d->endPos = lineEnd;
   }
 }
 
@@ -153,12 +207,17 @@ void CompleteStatementDiagnostics(std::vector<Diagnostic>& diagnostics, size_t f
     const bool found = d.pos > 0 && lexeme != lexemes.end() && lexeme->pos == d.pos;
     if (found) text = lexeme->text;
     SetExtent(d, found ? &text : nullptr);
+    // A byte the lexer could not start a lexeme with is the character it stands in.
+    if (!found && d.module == CompileModule::Lexer && d.pos > 0 &&
+        static_cast<size_t>(d.pos) <= CharacterCount(line))
+      d.endPos = d.pos + 1;
     AddStatementFixes(d, found ? &text : nullptr, line, symbols);
   }
 }
 
 void CompleteTableDiagnostics(std::vector<Diagnostic>& diagnostics, size_t from, size_t to,
-                              const std::vector<TableRow>& rows) {
+                              const std::vector<TableRow>& rows, std::string_view text) {
+  std::vector<Diagnostic*> ofLines;
   for (size_t i = from; i < to; ++i) {
     Diagnostic& d = diagnostics[i];
     const auto row = std::lower_bound(
@@ -175,7 +234,9 @@ void CompleteTableDiagnostics(std::vector<Diagnostic>& diagnostics, size_t from,
       }
     }
     SetExtent(d, found ? &text : nullptr);
+    if (IsOfWholeLine(d)) ofLines.push_back(&d);
   }
+  CoverLines(ofLines, text);
 }
 
 }  // namespace LanguageFrontend

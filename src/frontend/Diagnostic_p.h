@@ -20,8 +20,12 @@ void CompleteStatementDiagnostics(std::vector<Diagnostic>& diagnostics, size_t f
                                   const SymbolTable& symbols);
 
 // Completes `diagnostics[from..to)`, of any rows but statement lines: a fault that starts
-// a cell of a table row (`rows` in row order) covers the cell.
+// a cell of a table row (`rows` in row order) covers the cell; a fault of a line as a whole
+// (a line the reader refuses, a repeated or empty table's header, a row of the wrong number
+// of cells) covers the line's text in `text`, the file's, up to its last character that is
+// not blank. O(their count times log of the rows', plus the text's length when a fault is
+// of a whole line).
 void CompleteTableDiagnostics(std::vector<Diagnostic>& diagnostics, size_t from, size_t to,
-                              const std::vector<TableRow>& rows);
+                              const std::vector<TableRow>& rows, std::string_view text);
 
 }  // namespace LanguageFrontend

@@ -312,7 +312,7 @@ CheckReport Report(Analysis::State& state, const std::vector<TableRow>& tableRow
     report.diagnostics.insert(report.diagnostics.end(), entry.second.begin(), entry.second.end());
   ReportUnusedUnlessHidden(state.symbols, report.diagnostics, state.logger);
   std::vector<Diagnostic> unused = state.Take();
-  CompleteTableDiagnostics(unused, 0, unused.size(), tableRows);
+  CompleteTableDiagnostics(unused, 0, unused.size(), tableRows, {});  // of declarations only
   report.diagnostics.insert(report.diagnostics.end(), unused.begin(), unused.end());
   ApplySuppressions(state.suppressions, state.selection, report);
   return report;
@@ -370,7 +370,7 @@ Analysis Analyse(const std::string& text, const CodeSelection& selection) {
   RuleFile file = ReadRuleFile(text, state.logger);
   CheckDeclarations(file, state.symbols, state.logger);
   state.fixed = state.Take();
-  CompleteTableDiagnostics(state.fixed, 0, state.fixed.size(), file.tableRows);
+  CompleteTableDiagnostics(state.fixed, 0, state.fixed.size(), file.tableRows, text);
   for (const StatementLine& line : file.statements) {
     analysis.statementRows.push_back(line.row);
     state.CheckStatement(line.row, line.text, analysis.tokens);

@@ -130,6 +130,10 @@ bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
       if (close == std::string_view::npos) {
         Report(logger, CompileModule::Lexer, ErrorCode::kUnmatchedDoubleQuote, row, pos, "token",
                line.substr(i));
+        // The string runs to the end of the line: kept as the lexeme the fault is about.
+        size_t end = n;
+        while (end > i + 1 && classOf(end - 1) == ByteClass::Blank) --end;
+        add(Lexeme::Kind::String, line.substr(i, end - i), pos);
         return false;
       }
       add(Lexeme::Kind::String, line.substr(i, close - i + 1), pos);
@@ -173,10 +177,8 @@ bool Lex(std::string_view line, int32_t row, const COperatorData& operators,
       lexeme.kind = Lexeme::Kind::Literal;
     } else if (IsDigit(word[0]) || signedNumber) {
       lexeme.kind = Lexeme::Kind::Literal;
-      if (!ReadNumberValue(lexeme, row, logger)) {
-        out.pop_back();
-        return false;
-      }
+      // A number without a value stays, as the lexeme its fault is about.
+      if (!ReadNumberValue(lexeme, row, logger)) return false;
     }
   }
   if (endColumn != nullptr) *endColumn = columnAt(n);

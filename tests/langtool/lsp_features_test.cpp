@@ -310,6 +310,7 @@ TEST(LspFeatures, QuickFixesWhereTheFixIsCertain) {
   });
   std::string fixes;
   for (const json& action : answers[0]) {
+    if (action["kind"] != "quickfix") continue;  // the fix of them all, tested below
     const json& edit = action["edit"]["changes"][kUri][0];
     fixes += action["title"].get<std::string>() + " @" + Where(edit) + " " +
              edit["newText"].dump() + " for " + action["diagnostics"][0]["code"].dump() + "\n";
@@ -421,7 +422,8 @@ TEST(LspFeatures, QuickFixOffersTheNameCheckSuggests) {
                            text)[0];
   std::map<int, json> fixes;
   for (const json& action : actions)
-    fixes[action["diagnostics"][0]["range"]["start"]["line"].get<int>() + 1] = action;
+    if (action["kind"] == "quickfix")
+      fixes[action["diagnostics"][0]["range"]["start"]["line"].get<int>() + 1] = action;
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.statement);
@@ -441,6 +443,88 @@ TEST(LspFeatures, QuickFixOffersTheNameCheckSuggests) {
     EXPECT_EQ(c.statement.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)),
               c.name);
   }
+}
+
+// The client's text once it has made an action's edits, each replacing whole rows of an
+// ASCII text from their first column.
+std::string EditedRows(const std::string& text, const json& edits) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const json& edit : edits) {
+    std::string& line = lines.at(edit["range"]["start"]["line"].get<size_t>());
+    EXPECT_EQ(edit["range"]["start"]["character"], 0);
+    const size_t to = edit["range"]["end"]["character"].get<size_t>();
+    line = edit["newText"].get<std::string>() + line.substr(to);
+  }
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) out += (i == 0 ? "" : "\n") + lines[i];
+  return out;
+}
+
+// "Fix all" makes in the editor what check --fix makes of the same text: every round of
+// fixes, none in a row that would read worse, line breaks kept.
+TEST(LspFeatures, FixAllMakesWhatCheckFixMakes) {
+  const std::string text =
+      "[variables]\r\n"
+      "speed\tv_speed\tint32\t[0, 300]\r\n"
+      "[statements]\r\n"
+      "speed = sped\r\n"  // two rounds: the `!`, then the name
+      "speed = 1 !\r\n"
+      "speed > 1\r\n"  // held: given its `!`, it has no effect
+      "speed = spede !\r\n";
+  auto ask = [&](const json& only) {
+    json params = {
+        {"textDocument", {{"uri", kUri}}},
+        {"range",
+         {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
+        {"context", {{"diagnostics", json::array()}}}};
+    if (!only.is_null()) params["context"]["only"] = only;
+    return params;
+  };
+  const std::vector<json> answers = Ask({{"textDocument/codeAction", ask(nullptr)},
+                                         {"textDocument/codeAction", ask({"source.fixAll"})},
+                                         {"textDocument/codeAction", ask({"quickfix"})}},
+                                        text);
+  // Beside the quick fixes of the range (none on its line 0), and alone when asked for.
+  ASSERT_EQ(answers[0].size(), 1u);
+  EXPECT_EQ(answers[0][0]["kind"], "source.fixAll.langtool");
+  EXPECT_EQ(answers[1], answers[0]);
+  EXPECT_EQ(answers[2], json::array());
+  const std::string fixed = langtool_test::RunTool({"check", "--fix", "-"}, text).out;
+  EXPECT_EQ(fixed,
+            "[variables]\r\n"
+            "speed\tv_speed\tint32\t[0, 300]\r\n"
+            "[statements]\r\n"
+            "speed = speed !\r\n"
+            "speed = 1 !\r\n"
+            "speed > 1\r\n"
+            "speed = speed !\r\n");
+  EXPECT_EQ(EditedRows(text, answers[0][0]["edit"]["changes"][kUri]), fixed);
+
+  // Asked again after an edit, it is made of the text as it now stands.
+  const std::string edited = "[variables]\nspeed\tv_speed\tint32\t\n[statements]\nspeed = spedd\n";
+  const std::string input =
+      langtool_test::kInitialize +
+      Frame(Notification("textDocument/didOpen",
+                         {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", text}}}})) +
+      Frame(Request(11, "textDocument/codeAction", ask({"source.fixAll"}))) +
+      Frame(
+          Notification("textDocument/didChange", {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                                                  {"contentChanges", {{{"text", edited}}}}})) +
+      Frame(Request(12, "textDocument/codeAction", ask({"source.fixAll"})));
+  json second;
+  for (const json& frame :
+       Frames(langtool_test::RunTool({"lsp"}, input + langtool_test::kShutdownExit).out))
+    if (frame.value("id", 0) == 12) second = frame["result"];
+  ASSERT_EQ(second.size(), 1u) << second;
+  EXPECT_EQ(EditedRows(edited, second[0]["edit"]["changes"][kUri]),
+            langtool_test::RunTool({"check", "--fix", "-"}, edited).out);
 }
 
 // After each edit, what the server answers equals what it answers for the same text

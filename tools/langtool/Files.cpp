@@ -137,6 +137,18 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
                 const std::function<void(FileCheck&)>& deliver,
                 const std::function<void(size_t done, size_t total)>& progress,
                 std::chrono::milliseconds tick) {
+  ExamineFiles(
+      inputs, jobs,
+      [&](FileCheck& check, const std::string& text, const InputFile& input) {
+        check.report = CheckRules(text, OptionsOf(input, options));
+      },
+      deliver, progress, tick);
+}
+
+void ExamineFiles(const std::vector<InputFile>& inputs, unsigned jobs, const FileWork& examine,
+                  const std::function<void(FileCheck&)>& deliver,
+                  const std::function<void(size_t done, size_t total)>& progress,
+                  std::chrono::milliseconds tick) {
   const size_t total = inputs.size();
   std::vector<std::optional<FileCheck>> slots(total);
   std::mutex mutex;
@@ -153,10 +165,10 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
         check.report = DanglingLinkReport(inputs[i].linkTarget);
       } else if (check.readFault.empty() && ReadInputFile(check.path, text, check.readFault)) {
         try {
-          check.report =
-              CheckRules(text, inputs[i].options != nullptr ? *inputs[i].options : options);
+          examine(check, text, inputs[i]);
         } catch (const std::bad_alloc&) {
           check.report = {};
+          check.fixed = {};
           check.readFault = kNoMemoryToCheck;
         }
       }

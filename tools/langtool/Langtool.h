@@ -30,6 +30,11 @@ struct InputFile {
   const CheckOptions* options = nullptr;
 };
 
+// The options a file is checked with: its own (its config's), else `fallback`.
+inline const CheckOptions& OptionsOf(const InputFile& input, const CheckOptions& fallback) {
+  return input.options != nullptr ? *input.options : fallback;
+}
+
 // The paths as files: a directory stands for the `*.rules` files below it, sorted by
 // their paths; any other path (and "-") for itself.
 std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths);
@@ -40,10 +45,23 @@ std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths);
 // read fails, or when the text does not fit in memory.
 bool ReadInputFile(const std::string& path, std::string& out, std::string& fault);
 
+// What check --fix and --diff make of a text (FixText).
+struct FixedText {
+  std::string before;  // the text as read
+  std::string after;   // with the fixes made
+  // In the order made, each at its place in the text as it was when it was made: the
+  // fixes of one round do not move the rows, and those of later rounds are found anew.
+  std::vector<Fix> made;
+  // Rows whose fixes were held back because the row read worse with them (a code it did
+  // not have, or more errors), in row order.
+  std::vector<int32_t> heldRows;
+};
+
 struct FileCheck {
   std::string path;
   std::string readFault;  // not empty: the file was not read, for this reason
   CheckReport report;
+  FixedText fixed;  // filled by the work of check --fix and --diff only
 };
 
 // Reads and checks the files on `jobs` threads and hands each result to `deliver` on the
@@ -54,6 +72,37 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
                 const std::function<void(FileCheck&)>& deliver,
                 const std::function<void(size_t done, size_t total)>& progress = {},
                 std::chrono::milliseconds tick = std::chrono::milliseconds(100));
+
+// What a thread does with a file's text once read, in place of checking it.
+using FileWork =
+    std::function<void(FileCheck& check, const std::string& text, const InputFile& input)>;
+
+// CheckFiles with `examine` doing each file's work: the same threads, order and progress.
+void ExamineFiles(const std::vector<InputFile>& inputs, unsigned jobs, const FileWork& examine,
+                  const std::function<void(FileCheck&)>& deliver,
+                  const std::function<void(size_t done, size_t total)>& progress = {},
+                  std::chrono::milliseconds tick = std::chrono::milliseconds(100));
+
+// The fixes the checks offer (Fix.h), made round after round until none is left, each
+// round checked again. Then a row that reads worse than before (a code it did not have,
+// or more errors) gets its old text back, and if the file still reads worse, nothing is
+// changed; unused declarations (ToolCode::kDeclarationUnused), which check withholds while
+// a statement it cannot read may hide uses, do not count. `report` receives the check of
+// the fixed text, with `options` (explanations included). Rows never move: no fix adds
+// or removes a line break. The result is a fixed point: fixing it again changes nothing.
+FixedText FixText(const std::string& text, const CheckOptions& options, CheckReport& report);
+
+// What check --fix and --diff make of one file's FixedText: `out` for standard output, the
+// unified diff (with `diffOnly`) or, for "-", the fixed text; `notes` for standard error,
+// a line per fix made and per row held back, under `name`; `fault`, when not empty, why
+// the file could not be replaced (ReplaceFile) or did not read back as written.
+struct FixOutput {
+  std::string out;
+  std::string notes;
+  std::string fault;
+};
+FixOutput FinishFix(const std::string& path, const std::string& name, const FixedText& fixed,
+                    bool diffOnly);
 
 enum class Format { Text, Json, Sarif, Github, Dot };
 

@@ -1,5 +1,6 @@
 // The language server's edits: completion of section headers and names, renaming of a
-// name everywhere it occurs, and the quick fixes of diagnostics whose fix is certain.
+// name everywhere it occurs, the quick fixes of diagnostics whose fix is certain, and all
+// of them at once as check --fix makes them.
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "LspServer_p.h"
 #include "frontend/Check.h"
 #include "frontend/Document.h"
+#include "frontend/Fix.h"
 #include "frontend/Suppression.h"
 #include "frontend/Text.h"
 
@@ -51,6 +53,68 @@ json SilenceAction(const DocumentText& text, const std::string& uri, const Diagn
           {"isPreferred", false},
           {"diagnostics", {DiagnosticJson(text, diagnostic)}},
           {"edit", {{"changes", {{uri, {edit}}}}}}};
+}
+
+const char kFixAllKind[] = "source.fixAll.langtool";
+
+// The kinds of action the client asks for (`context.only`), or null for every kind.
+const json* OnlyKinds(const json& params) {
+  const auto context = params.find("context");
+  if (context == params.end() || !context->is_object()) return nullptr;
+  const auto only = context->find("only");
+  return only != context->end() && only->is_array() ? &*only : nullptr;
+}
+
+// Whether `kinds` names `kind`: by its own name or by one of its prefixes ("source" for
+// "source.fixAll.langtool").
+bool Names(const json& kinds, const std::string& kind) {
+  for (const json& named : kinds) {
+    if (!named.is_string()) continue;
+    const std::string& prefix = named.get_ref<const std::string&>();
+    if (kind == prefix || kind.compare(0, prefix.size() + 1, prefix + ".") == 0) return true;
+  }
+  return false;
+}
+
+// The rows of `text` without their line breaks, the first without a byte-order mark, as
+// DocumentText::Line gives them.
+std::vector<std::string_view> Rows(const std::string& text) {
+  std::vector<std::string_view> rows;
+  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    const bool last = end == std::string::npos;
+    if (last) end = text.size();
+    std::string_view row(text.data() + start, end - start);
+    if (!row.empty() && row.back() == '\r' && !last) row.remove_suffix(1);
+    rows.push_back(row);
+    start = end + 1;
+  }
+  return rows;
+}
+
+// Every fix check --fix would make in the document, as one action: an edit per row it
+// changes (fixes never add or remove a line), so the editor and the command agree.
+json FixAllAction(const DocumentText& text, const std::string& uri,
+                  const CodeSelection& selection) {
+  CheckOptions options;  // the settings check applies to the file, so the fixes are its own
+  options.selection = selection;
+  CheckReport report;  // not shown: the document's own diagnostics are
+  const FixedText fixed = FixText(text.Text(), options, report);
+  if (fixed.made.empty()) return nullptr;
+  const std::vector<std::string_view> before = Rows(fixed.before);
+  const std::vector<std::string_view> after = Rows(fixed.after);
+  json edits = json::array();
+  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    const auto row = static_cast<int32_t>(i + 1);
+    edits.push_back(
+        {{"range", RangeJson(text, row, 1, static_cast<int32_t>(CharacterCount(before[i])))},
+         {"newText", std::string(after[i])}});
+  }
+  return {{"title", "Fix all certain faults (as check --fix)"},
+          {"kind", kFixAllKind},
+          {"edit", {{"changes", {{uri, edits}}}}}};
 }
 
 }  // namespace
@@ -145,7 +209,13 @@ json Server::CodeActions(const json& params) {
   const int64_t last = PositionMember(range, "end").line + 1;
   const std::string uri = UriOf(params);
   json actions = json::array();
-  for (const Diagnostic& diagnostic : document.analysis.report.diagnostics) {
+  const std::vector<Diagnostic>& diagnostics = document.analysis.report.diagnostics;
+  // Offered beside the quick fixes when there is more than one fix to make, and whenever
+  // the client asks for this kind (as it does on saving, when so set up).
+  const json* only = OnlyKinds(params);
+  const bool fixAllAsked = only != nullptr && Names(*only, kFixAllKind);
+  for (const Diagnostic& diagnostic : diagnostics) {
+    if (only != nullptr && !Names(*only, "quickfix")) break;
     if (diagnostic.row < first || diagnostic.row > last) continue;
     // The fixes are the front end's own, the ones every tool reads; none is made here.
     for (const Fix& fix : diagnostic.fixes) {
@@ -161,6 +231,13 @@ json Server::CodeActions(const json& params) {
     if (IsSilenceable(diagnostic.code) && !IsDirectiveFault(diagnostic.code) &&
         diagnostic.level == LanugageV4::CompileLogLevel::Warning && diagnostic.row > 0)
       actions.push_back(SilenceAction(document.text, uri, diagnostic));
+  }
+  if ((only == nullptr || fixAllAsked) && ChooseFixes(diagnostics).size() > (fixAllAsked ? 0 : 1)) {
+    if (document.fixAllOf != document.text.Text()) {
+      document.fixAll = FixAllAction(document.text, uri, document.selection);
+      document.fixAllOf = document.text.Text();
+    }
+    if (!document.fixAll.is_null()) actions.push_back(document.fixAll);
   }
   return actions;
 }

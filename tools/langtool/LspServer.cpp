@@ -100,7 +100,7 @@ const std::vector<Server::Method>& Server::Methods() {
       {"textDocument/semanticTokens/full", &Server::SemanticTokens, "/semanticTokensProvider",
        json::object({{"legend", SemanticTokensLegend()}, {"full", true}})},
       {"textDocument/codeAction", &Server::CodeActions, "/codeActionProvider",
-       json::object({{"codeActionKinds", {"quickfix"}}})},
+       json::object({{"codeActionKinds", {"quickfix", "source.fixAll.langtool"}}})},
   };
   return kMethods;
 }

@@ -39,6 +39,10 @@ struct OpenDocument {
   int64_t version = 0;
   Analysis analysis;
   CodeSelection selection;  // the settings check would apply to the file, as it opened
+  // The "fix all" action (LspEdits.cpp; null: none) and the text it was made of: clients
+  // ask for actions at every move of the cursor, and it costs checks of the whole text.
+  std::string fixAllOf;
+  json fixAll;
 };
 
 // ---- reading parameters (each throws RpcError with kInvalidParams) ----

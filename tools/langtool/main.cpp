@@ -105,6 +105,8 @@ struct Arguments {
   bool noUnused = false;
   std::string sarifHelpUri = langtool::kInstalledRuleFilePage;
   bool markdown = false;
+  bool fix = false;
+  bool diff = false;
   std::vector<std::string> texts;
   std::string type;
   std::string text;
@@ -196,7 +198,8 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
                    "and its parts");
   command.add_option("-j,--jobs", args.jobs, "Check on N threads (default: one per core)")
       ->check(CLI::Range(1u, 1024u));
-  command.add_flag("-q,--quiet", args.quiet, "No summary and no progress line on standard error");
+  command.add_flag("-q,--quiet", args.quiet,
+                   "No summary, progress line or fixes made on standard error");
   command.add_flag("--werror", args.werror, "Count warnings as errors in the exit status");
   command
       .add_option("--color", args.color,
@@ -216,6 +219,13 @@ void DeclareCheck(CLI::App& command, Arguments& args) {
       .add_option("--write-baseline", args.writeBaseline,
                   "Record the warnings reported in this file, for --baseline")
       ->excludes(baseline);
+  command.add_flag("--fix", args.fix,
+                   "Make the fixes the checks offer (a misspelt name, a missing !, a number the "
+                   "library reads only as (0 - N)) in the files "
+                   "and report each on standard error; for - write the fixed text to standard "
+                   "output and the report to standard error");
+  command.add_flag("--diff", args.diff,
+                   "Show the fixes --fix would make as a unified diff, writing no file");
 }
 
 // The output format called `name`; --format's check lets no other name through, and
@@ -283,6 +293,21 @@ int RunCheck(const Arguments& args) {
                  format.name, kHelpPointer);
     return kUsage;
   }
+  const bool fixing = args.fix || args.diff;
+  if (args.diff && (args.explain || format.id != langtool::Format::Text)) {
+    std::fprintf(stderr, "langtool check: --diff shows the fixes alone, without a report\n");
+    return kUsage;
+  }
+  const bool fixedToOutput =
+      args.fix && !args.diff && std::count(args.paths.begin(), args.paths.end(), "-") > 0;
+  if (fixedToOutput && args.paths.size() > 1) {
+    std::fprintf(stderr,
+                 "langtool check: --fix writes the text of - to standard output, so - "
+                 "must be the only PATH\n");
+    return kUsage;
+  }
+  // With the fixed text on standard output, the report goes to standard error.
+  FILE* const reportStream = fixedToOutput ? stderr : stdout;
   langtool::CheckOptions options;
   options.explain = args.explain && format.explains != langtool::ExplainUse::None;
   options.explainForms = format.explainForms;
@@ -307,11 +332,12 @@ int RunCheck(const Arguments& args) {
   Progress progress(!args.quiet);
   size_t errors = 0;
   size_t warnings = 0;
+  size_t fixes = 0;
   int status = 0;
   // What is written clears the progress line first, so the two never share a line.
   auto write = [&](const std::string& text) {
     progress.Clear();
-    langtool::WriteOrExit(stdout, text);
+    langtool::WriteOrExit(reportStream, text);
   };
   auto deliver = [&](langtool::FileCheck& check) {
     const std::string name = NameOf(check.path, args);
@@ -324,6 +350,22 @@ int RunCheck(const Arguments& args) {
       else
         out = langtool::FormatUnreadable(name, check.readFault, format.id, style);
     } else {
+      if (fixing) {
+        const langtool::FixOutput fixed =
+            langtool::FinishFix(check.path, name, check.fixed, args.diff);
+        progress.Clear();
+        if (fixed.fault.empty()) {
+          fixes += check.fixed.made.size();
+          if (!args.quiet) langtool::WriteOrExit(stderr, fixed.notes);
+        } else {
+          // The file keeps its text, so the report is of that text.
+          std::fprintf(stderr, "langtool: %s\n", fixed.fault.c_str());
+          status = kUsage;
+          check.report = langtool::CheckRules(check.fixed.before, options);
+        }
+        langtool::WriteOrExit(stdout, fixed.out);
+        if (!check.fixed.made.empty() && args.diff) status = std::max(status, 1);
+      }
       langtool::CheckReport& report = check.report;
       if (!args.baseline.empty()) baseline.Filter(name, report);
       if (!args.writeBaseline.empty()) written.Record(name, report);
@@ -332,23 +374,42 @@ int RunCheck(const Arguments& args) {
       if (report.errors > 0 || (args.werror && report.warnings > 0)) status = std::max(status, 1);
       if (format.gathers)
         sarif.Add(name, report);
-      else
+      else if (!args.diff)
         langtool::WriteReport(name, report, format.id, style, write);
     }
     if (!out.empty()) write(out);
     langtool::FlushOrExit(stdout);
   };
-  langtool::CheckFiles(inputs, options, jobs, deliver,
-                       [&](size_t done, size_t total) { progress.Show(done, total); });
+  auto show = [&](size_t done, size_t total) { progress.Show(done, total); };
+  if (fixing)
+    langtool::ExamineFiles(
+        inputs, jobs,
+        [&](langtool::FileCheck& check, const std::string& text, const langtool::InputFile& input) {
+          check.fixed = langtool::FixText(text, langtool::OptionsOf(input, options), check.report);
+          // A file without fixes waiting for its turn need not hold its text twice; that
+          // of standard input is written back whole.
+          if (check.fixed.made.empty() && check.path != "-") {
+            check.fixed.before = std::string();
+            check.fixed.after = std::string();
+          }
+        },
+        deliver, show);
+  else
+    langtool::CheckFiles(inputs, options, jobs, deliver, show);
   progress.Clear();
   if (format.gathers) {
-    langtool::WriteOrExit(stdout, sarif.Finish(kToolVersion));
+    langtool::WriteOrExit(reportStream, sarif.Finish(kToolVersion));
   }
   // The summary follows the whole report, never part of it.
   langtool::FlushOrExit(stdout);
-  if (!args.quiet)
+  if (!args.quiet) {
+    std::string fixNote;
+    if (fixing)
+      fixNote = ", " + std::to_string(fixes) + (fixes == 1 ? " fix" : " fixes") +
+                (args.diff ? " to make" : " made");
     langtool::WriteOrExit(stderr, Plural(inputs.size(), "file") + ", " + Plural(errors, "error") +
-                                      ", " + Plural(warnings, "warning") + "\n");
+                                      ", " + Plural(warnings, "warning") + fixNote + "\n");
+  }
   if (!args.writeBaseline.empty() &&
       !langtool::WriteBaselineFile(args.writeBaseline, written, error))
     return SettingsFault(error);

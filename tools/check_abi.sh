@@ -44,7 +44,7 @@ if [ ${#headers_dirs[@]} -eq 0 ] && [ "$name" = liblanguage ]; then
 fi
 for tool in abidw abidiff readelf; do
   command -v "$tool" >/dev/null ||
-    { echo "check_abi: needs $tool (tools/bootstrap.sh installs abigail-tools)" >&2; exit 2; }
+    { echo "check_abi: needs $tool (tools/bootstrap.sh test installs abigail-tools)" >&2; exit 2; }
 done
 
 if [ "$update" = 1 ]; then

@@ -381,11 +381,17 @@ echo "the packaged libraries keep the ABI of abi/"
 
 build_against "$root/usr" "lib/$multiarch" "$work/deb" "$lib" "$root"
 
-# The packages' own test (debian/tests/control), run from the source as autopkgtest
-# runs it, against the unpacked packages instead of installed ones.
+# The packages' own test (debian/tests/control), run from the packages' copy of the
+# source as autopkgtest runs it, against the unpacked packages instead of installed ones.
+# Every test that the control file names by script is there and may be run.
+packaged_source=$debs_dir/liblanguage-$version
+test -f "$packaged_source/debian/tests/control" || fail "the source has no debian/tests/control"
+for name in $(sed -n 's/^Tests: *//p' "$packaged_source/debian/tests/control"); do
+  test -x "$packaged_source/debian/tests/$name" || fail "debian/tests/$name is missing or not executable"
+done
 autopkgtest_tmp=$work/autopkgtest
 mkdir -p "$autopkgtest_tmp"
-(cd "$source_dir" &&
+(cd "$packaged_source" &&
   AUTOPKGTEST_TMP=$autopkgtest_tmp CMAKE_PREFIX_PATH=$root/usr \
   PKG_CONFIG_LIBDIR=$lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=$root LD_LIBRARY_PATH=$lib \
   sh debian/tests/consumer) >"$autopkgtest_tmp.log" 2>&1 ||

@@ -4,6 +4,8 @@
 #
 #   tools/bootstrap.sh build   what the library, langtool and the main job need (tools/run.sh)
 #   tools/bootstrap.sh test    that, and everything the suites and checks run (tools/test.sh)
+#
+# Without an argument it installs what `test` does, as it did before the two sets.
 set -euo pipefail
 
 # g++, cmake, make: the build. libmbedtls-dev: SHA-1. libcli11-dev: langtool's command
@@ -32,11 +34,11 @@ sarif_multitool=@microsoft/sarif-multitool@5.7.0
 sarif_program=$npm_prefix/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool
 
 usage() {
-  sed -n '5,6p' "$0" >&2
+  sed -n '5,6s/^# *//p' "$0" >&2
   exit 2
 }
-[ $# -eq 1 ] || usage
-case $1 in
+[ $# -le 1 ] || usage
+case ${1:-test} in
   build) packages=("${build_packages[@]}") with_npm=0 ;;
   test) packages=("${build_packages[@]}" "${test_packages[@]}") with_npm=1 ;;
   *) usage ;;

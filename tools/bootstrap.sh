@@ -29,7 +29,8 @@ test_packages=(pkg-config locales googletest libgtest-dev libgmock-dev libbenchm
 
 # The SARIF validator goes into a place of its own, where the build looks for it (the
 # same path is in tools/langtool/CMakeLists.txt), so the tests find it without a network.
-npm_prefix=/usr/local/lib/liblanguage-npm
+# BOOTSTRAP_NPM_PREFIX moves it, for the test of this script.
+npm_prefix=${BOOTSTRAP_NPM_PREFIX:-/usr/local/lib/liblanguage-npm}
 sarif_multitool=@microsoft/sarif-multitool@5.7.0
 sarif_program=$npm_prefix/node_modules/@microsoft/sarif-multitool-linux/Sarif.Multitool
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a shared library's ABI changed incompatibly against its committed baseline
 # while its SONAME stayed: a caller linked against the baseline would break. Additions
-# pass, with abidiff's report. With a new SONAME the baseline is out of date and the
-# check says so instead of comparing.
+# pass, with abidiff's report. With a new SONAME the check fails until the baseline is
+# written anew (--update), so that a raised SONAME is a decision recorded in abi/ and the
+# check goes on guarding the new one.
 #
 #   tools/check_abi.sh [OPTIONS] LIBRARY            compare LIBRARY with its baseline
 #   tools/check_abi.sh --update [OPTIONS] LIBRARY   write LIBRARY's ABI as the new baseline
@@ -14,7 +15,8 @@
 #                       any other library names its own to be updated.
 #
 # The baselines are taken from the Debug build (the preset dev), the one the test command
-# builds. The front end's public headers are include/frontend and the build's
+# builds; the tests compare both that build and the optimised one that the Debian
+# packages ship with them. The front end's public headers are include/frontend and the build's
 # include/frontend, which holds its generated export header: with include/ its corpus
 # would count the base library's types as its own.
 set -euo pipefail
@@ -44,7 +46,7 @@ if [ ${#headers_dirs[@]} -eq 0 ] && [ "$name" = liblanguage ]; then
 fi
 for tool in abidw abidiff readelf; do
   command -v "$tool" >/dev/null ||
-    { echo "check_abi: needs $tool (tools/bootstrap.sh installs abigail-tools)" >&2; exit 2; }
+    { echo "check_abi: needs $tool (tools/bootstrap.sh test installs abigail-tools)" >&2; exit 2; }
 done
 
 if [ "$update" = 1 ]; then
@@ -69,7 +71,7 @@ baseline_soname=$(sed -n "1s/.* soname='\([^']*\)'.*/\1/p" "$baseline")
 if [ "$soname" != "$baseline_soname" ]; then
   echo "check_abi: the SONAME is now $soname, the baseline's $baseline_soname:" \
     "make a new baseline with tools/check_abi.sh --update" >&2
-  exit 0
+  exit 1
 fi
 
 # abidiff's status is a bit set: 1 an error of the tool, 2 a usage error, 4 a change,

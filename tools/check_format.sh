@@ -8,7 +8,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root"
 
 formatter=$(command -v clang-format-14 || command -v clang-format) || {
-  echo "check_format: needs clang-format 14 (tools/bootstrap.sh installs it)" >&2
+  echo "check_format: needs clang-format 14 (tools/bootstrap.sh test installs it)" >&2
   exit 2
 }
 if [ -e .git ] && command -v git >/dev/null; then

@@ -41,7 +41,7 @@ seconds=$1
 shift
 
 if ! cxx=$(command -v clang++-14 || command -v clang++); then
-  echo "fuzz.sh: needs clang++ (14) with libFuzzer (tools/bootstrap.sh installs it)" >&2
+  echo "fuzz.sh: needs clang++ (14) with libFuzzer (tools/bootstrap.sh test installs it)" >&2
   exit 2
 fi
 build=build/fuzz-lf

@@ -5,7 +5,7 @@
 # test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/bootstrap.sh
+bash tools/bootstrap.sh test
 
 jobs=$(nproc)
 for preset in dev asan tsan; do

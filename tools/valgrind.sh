@@ -9,7 +9,7 @@
 # nproc) at a time; each one's report is in build/dev/valgrind/SUITE.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-command -v valgrind >/dev/null || bash tools/bootstrap.sh
+command -v valgrind >/dev/null || bash tools/bootstrap.sh test
 
 build=build/dev
 cmake --preset dev >/dev/null

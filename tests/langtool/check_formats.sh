@@ -10,8 +10,8 @@ source=$2
 multitool=$3
 dot=$4
 fail() { echo "check_formats: $*" >&2; exit 1; }
-[ -x "$multitool" ] || fail "no SARIF multitool at '$multitool' (tools/bootstrap.sh installs it)"
-[ -x "$dot" ] || fail "no Graphviz dot at '$dot' (tools/bootstrap.sh installs graphviz)"
+[ -x "$multitool" ] || fail "no SARIF multitool at '$multitool' (tools/bootstrap.sh test installs it)"
+[ -x "$dot" ] || fail "no Graphviz dot at '$dot' (tools/bootstrap.sh test installs graphviz)"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

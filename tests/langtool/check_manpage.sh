@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The manual page of langtool describes exactly the commands that `langtool --help`
-# lists, and names every long option and every output format that each command's --help
-# lists. A command, option or format added to the tool without its description in
-# docs/langtool.1.in fails here.
+# lists, gives every long option that each command's --help lists an entry of its own
+# (.TP) among that command's, and names every output format. A command, option or format
+# added to the tool without its description in docs/langtool.1.in fails here, and so does
+# markup that groff warns of.
 # Arguments: the tool, the configured manual page.
 set -euo pipefail
 tool=$1
@@ -28,15 +29,34 @@ if [ "$tool_commands" != "$page_commands" ]; then
   status=1
 fi
 
-# Options: every --name of a command's help but --help, as \-\-name in the page.
-plain_text=${text//\\/}
+# groff's warnings of every kind: an unknown macro, a font or escape it does not know, a
+# line it cannot fill.
+markup_warnings=$(groff -ww -z -man -Tutf8 "$page" 2>&1 >/dev/null)
+if [ -n "$markup_warnings" ]; then
+  echo "check_manpage: groff warns of $page:" >&2
+  echo "$markup_warnings" >&2
+  status=1
+fi
+
+# Options: every --name of a command's help but --help, as \-\-name in an entry of that
+# command's list, that is the line after a .TP whose word starts with a dash, below the
+# command's own entry. An option named only inside another's paragraph runs into it in
+# the formatted page.
+option_entries=$(awk '
+  /^\.SH/ { in_commands = ($2 == "COMMANDS"); next }
+  in_commands && previous == ".TP" {
+    word = $2; gsub(/"/, "", word)
+    if (word !~ /^\\-/) command = word
+    else { line = $0; gsub(/\\/, "", line); print command ":" line }
+  }
+  { previous = $1 }' <<<"$text")
 for command in $tool_commands; do
   command_help=$("$tool" "$command" --help)
   options=$({ grep -oE '(^|[ ,])--[a-z][a-z-]*' <<<"$command_help" || true; } | sed 's/^[ ,]//' | sort -u)
   for option in $options; do
     [ "$option" = --help ] && continue
-    if [[ $plain_text != *"$option"* ]]; then
-      echo "check_manpage: $command's option $option is not in $page" >&2
+    if ! grep -Eq -- "^$command:(.*[^a-z-])?$option([^a-z-]|\$)" <<<"$option_entries"; then
+      echo "check_manpage: $command's option $option has no entry (.TP) of its own in $page" >&2
       status=1
     fi
   done

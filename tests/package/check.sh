@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks what the project installs, two ways: `cmake --install` into a scratch prefix,
 # and the Debian packages that dpkg-buildpackage builds from a copy of the source tree
-# (debian/), checked with lintian and unpacked with dpkg -x below a scratch root.
+# (debian/), twice at two paths to show that they come out the same, checked with
+# lintian and unpacked with dpkg -x below a scratch root.
 # Against each tree the consumer project (the base library and the front end, each by its
 # CMake target and by pkg-config) and the guide's examples are configured, built and run,
-# so a missing or misplaced install rule fails here. Arguments: build dir, scratch dir,
+# so a missing or misplaced install rule fails here; the packages' autopkgtest
+# (debian/tests/) runs against the unpacked packages too. Arguments: build dir, scratch dir,
 # project version, library dir relative to the prefix (CMAKE_INSTALL_LIBDIR), source dir,
 # the front end's library version and SONAME version.
 set -euo pipefail
@@ -44,9 +46,11 @@ check_loads_from() {
 # end finds the base library by its own run path, which a program's run path does not
 # reach: in an installed prefix, the front end's own folder. The packages' front end has
 # none, as in /usr the libraries are on the system's search path; below a scratch root
-# $4, the LD_LIBRARY_PATH of the front end's programs, stands in for it.
+# $4, the LD_LIBRARY_PATH of the front end's programs, stands in for it. The packages'
+# pkg-config files name the prefix /usr: $5, when given, is the scratch root that
+# pkg-config puts before their paths.
 build_against() {
-  local prefix=$1 lib=$1/$2 out=$3 search_path=$4
+  local prefix=$1 lib=$1/$2 out=$3 search_path=$4 sysroot=${5:-}
   local headers=$prefix/include/liblanguage
   test -f "$headers/BasicData.h" || fail "no headers in $headers"
   test -f "$headers/language_export.h" || fail "no export header in $headers"
@@ -66,6 +70,7 @@ build_against() {
   test -f "$lib/cmake/liblanguage/liblanguageConfig.cmake" || fail "no CMake package in $lib"
   # Only the tree under test: no system directory is searched for the package.
   export PKG_CONFIG_LIBDIR="$lib/pkgconfig"
+  if [ -n "$sysroot" ]; then export PKG_CONFIG_SYSROOT_DIR=$sysroot; fi
   local package=-Dliblanguage_DIR="$lib/cmake/liblanguage" rpath=-DCMAKE_BUILD_RPATH="$lib"
 
   cmake -S "$here" -B "$out/consumer" "$package" "$rpath" >/dev/null
@@ -88,6 +93,7 @@ build_against() {
     bash "$source_dir/examples/guide/check_guide.sh" "$source_dir/docs/guide.md" \
          "$source_dir/examples/guide" "$out/guide-$how"
   done
+  unset PKG_CONFIG_LIBDIR PKG_CONFIG_SYSROOT_DIR
   echo "built and ran the consumer and the guide examples against $prefix"
 }
 
@@ -113,12 +119,16 @@ copy_source() {
 # Paths of the files of a tree listing, comparable between cmake --install and the
 # packages: below the prefix, the packages' multiarch library directory as the build's
 # own, the CMake package's per-configuration file by one name, manual pages without
-# debhelper's compression, and without the packages' documentation and lintian
-# directories.
+# debhelper's compression, the -dev package's documents in the project's documentation
+# folder, and without what Debian adds: each package's copyright and changelog, the
+# doc-base registration and the lintian overrides.
 comparable_paths() {
   sed -E -e 's|^\./||; s|^usr/||' -e "s|^lib/$multiarch/|$libdir/|" \
          -e 's|(liblanguageTargets)-[a-z]+\.cmake$|\1-CONFIG.cmake|' \
-         -e 's|^(share/man/.*)\.gz$|\1|' -e '/^share\/(doc|lintian)\//d' | sort
+         -e 's|^(share/man/.*)\.gz$|\1|' \
+         -e 's|^share/doc/liblanguage-dev/|share/doc/liblanguage/|' \
+         -e '/^share\/doc\/[^/]+\/(copyright|changelog\.Debian\.gz)$/d' \
+         -e '/^share\/(doc-base|lintian)\//d' | sort
 }
 
 rm -rf "$work"
@@ -132,17 +142,22 @@ build_against "$work/prefix" "$libdir" "$work/install" ""
 # nothing is written to the tree itself.
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+# Builds the packages from a copy of the source tree in $1/liblanguage-VERSION; they
+# land in $1.
+build_packages() {
+  local dir=$1 log=$1/dpkg-buildpackage.log
+  copy_source "$source_dir" "$dir/liblanguage-$version"
+  if ! (cd "$dir/liblanguage-$version" &&
+        DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc) >"$log" 2>&1; then
+    # A symbol that appeared or disappeared shows here as dpkg-gensymbols' diff against
+    # debian/liblanguage4.symbols or debian/liblanguage-frontend0.symbols.
+    tail -n 80 "$log" >&2
+    fail "dpkg-buildpackage failed; its log: $log"
+  fi
+  echo "dpkg-buildpackage built the packages in $dir"
+}
 debs_dir=$work/debs
-copy_source "$source_dir" "$debs_dir/liblanguage-$version"
-log=$debs_dir/dpkg-buildpackage.log
-if ! (cd "$debs_dir/liblanguage-$version" &&
-      DEB_BUILD_OPTIONS="parallel=$(nproc)" dpkg-buildpackage -b -us -uc) >"$log" 2>&1; then
-  # A symbol that appeared or disappeared shows here as dpkg-gensymbols' diff against
-  # debian/liblanguage4.symbols or debian/liblanguage-frontend0.symbols.
-  tail -n 80 "$log" >&2
-  fail "dpkg-buildpackage failed; its log: $log"
-fi
-echo "dpkg-buildpackage built the packages in $debs_dir"
+build_packages "$debs_dir"
 
 deb() { echo "$debs_dir/${1}_${deb_version}_$arch.deb"; }
 runtime_deb=$(deb "$runtime")
@@ -167,6 +182,32 @@ lintian_output=$(lintian --fail-on error,warning "$changes" 2>&1) || lintian_sta
 [ "$lintian_status" -eq 0 ] || fail "lintian on $(basename "$changes"):
 $lintian_output"
 echo "lintian: no error and no warning on $(basename "$changes")"
+
+# The packages are reproducible: built a second time from the same source at a path of
+# another length, every package file is the same to the byte. Only a second build shows
+# what the build path reaches, such as a string table whose size follows it although
+# the path itself was blanked. dpkg-buildpackage takes the time stamps from
+# debian/changelog (SOURCE_DATE_EPOCH), and dpkg-buildflags maps the build path out of
+# the debugging information.
+again_dir=$work/debs-again/built-a-second-time-at-a-longer-path
+build_packages "$again_dir"
+first_debs=$(cd "$debs_dir" && ls -- *.deb)
+[ "$first_debs" = "$(cd "$again_dir" && ls -- *.deb)" ] ||
+  fail "the second build made other packages: $(cd "$again_dir" && ls -- *.deb)"
+differing=()
+for name in $first_debs; do
+  cmp -s "$debs_dir/$name" "$again_dir/$name" || differing+=("$name")
+done
+if [ ${#differing[@]} -ne 0 ]; then
+  mkdir -p "$work/differ/first" "$work/differ/again"
+  for name in "${differing[@]}"; do
+    dpkg -x "$debs_dir/$name" "$work/differ/first/$name"
+    dpkg -x "$again_dir/$name" "$work/differ/again/$name"
+  done
+  fail "packages differ between two builds at two paths: ${differing[*]}
+$(diff -rq "$work/differ/first" "$work/differ/again" || true)"
+fi
+echo "two builds at two paths made the same $(wc -w <<<"$first_debs") package files"
 
 field() { dpkg-deb -f "$1" "$2"; }
 # Whether the comma-separated relation list $1 holds the relation $2 (an extended regular
@@ -310,4 +351,55 @@ LD_LIBRARY_PATH=$lib check_loads_from "$root/usr/bin/langtool" "$lib" \
 LD_LIBRARY_PATH=$lib "$root/usr/bin/langtool" version >/dev/null ||
   fail "the packaged langtool does not run"
 
-build_against "$root/usr" "lib/$multiarch" "$work/deb" "$lib"
+# The packaged pkg-config files name the prefix /usr, and pkg-config then drops the
+# system's library directory from the flags (the relocatable files of cmake --install
+# make it -L/usr/lib/MULTIARCH/pkgconfig/../../../lib/MULTIARCH, which it keeps).
+for name in liblanguage liblanguage-frontend; do
+  grep -Fqx "prefix=/usr" "$lib/pkgconfig/$name.pc" ||
+    fail "$name.pc does not say prefix=/usr: $(head -n 1 "$lib/pkgconfig/$name.pc")"
+done
+packaged_libs=$(PKG_CONFIG_LIBDIR=$lib/pkgconfig pkg-config --libs liblanguage)
+[[ $packaged_libs =~ ^-llanguage\ *$ ]] || fail "pkg-config --libs liblanguage: $packaged_libs"
+grep -Eqx 'prefix=\$\{pcfiledir\}/\.\.(/\.\.)*' "$work/prefix/$libdir/pkgconfig/liblanguage.pc" ||
+  fail "the installed liblanguage.pc does not find its prefix from its place"
+
+# The documents that the manual page names are in the -dev package, where it says.
+page=$root/usr/share/man/man1/langtool.1.gz
+named_docs=$(zcat "$page" | grep -oE '/usr/share/doc/[^ ]+\.md' | sort -u)
+[ -n "$named_docs" ] || fail "the manual page names no installed document"
+for doc in $named_docs; do
+  grep -Fqx ".$doc" <<<"$(listing "$dev_deb")" || fail "the manual page names $doc, which no package holds"
+done
+for doc in guide architecture rule-file editor; do
+  test -f "$root/usr/share/doc/liblanguage-dev/$doc.md" || fail "the -dev package has no $doc.md"
+done
+
+# The libraries the packages ship, built with optimisation, keep the ABI of the
+# baselines (the suites compare the Debug build with them). The build tree still holds
+# them with their debugging information.
+package_build=$debs_dir/liblanguage-$version/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)/src
+bash "$source_dir/tools/check_abi.sh" "$package_build/liblanguage.so.$version" >/dev/null ||
+  fail "the packaged liblanguage's ABI differs from abi/liblanguage.abi (tools/check_abi.sh)"
+bash "$source_dir/tools/check_abi.sh" \
+  "$package_build/frontend/liblanguage-frontend.so.$frontend_version" >/dev/null ||
+  fail "the packaged front end's ABI differs from abi/liblanguage-frontend.abi (tools/check_abi.sh)"
+echo "the packaged libraries keep the ABI of abi/"
+
+build_against "$root/usr" "lib/$multiarch" "$work/deb" "$lib" "$root"
+
+# The packages' own test (debian/tests/control), run from the packages' copy of the
+# source as autopkgtest runs it, against the unpacked packages instead of installed ones.
+# Every test that the control file names by script is there and may be run.
+packaged_source=$debs_dir/liblanguage-$version
+test -f "$packaged_source/debian/tests/control" || fail "the source has no debian/tests/control"
+for name in $(sed -n 's/^Tests: *//p' "$packaged_source/debian/tests/control"); do
+  test -x "$packaged_source/debian/tests/$name" || fail "debian/tests/$name is missing or not executable"
+done
+autopkgtest_tmp=$work/autopkgtest
+mkdir -p "$autopkgtest_tmp"
+(cd "$packaged_source" &&
+  AUTOPKGTEST_TMP=$autopkgtest_tmp CMAKE_PREFIX_PATH=$root/usr \
+  PKG_CONFIG_LIBDIR=$lib/pkgconfig PKG_CONFIG_SYSROOT_DIR=$root LD_LIBRARY_PATH=$lib \
+  sh debian/tests/consumer) >"$autopkgtest_tmp.log" 2>&1 ||
+  fail "debian/tests/consumer failed against the unpacked packages: $(tail -n 30 "$autopkgtest_tmp.log")"
+echo "debian/tests/consumer passed against the unpacked packages"

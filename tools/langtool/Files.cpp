@@ -59,54 +59,72 @@ std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths) {
   return inputs;
 }
 
-void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& options, unsigned jobs,
-                const std::function<void(FileCheck&)>& deliver,
-                const std::function<void(size_t done, size_t total)>& progress,
-                std::chrono::milliseconds tick) {
-  const size_t total = inputs.size();
-  std::vector<std::optional<FileCheck>> slots(total);
+void ForEachInOrder(size_t total, unsigned jobs, const std::function<void(size_t)>& work,
+                    const std::function<void(size_t)>& deliver,
+                    const std::function<void(size_t done, size_t total)>& progress,
+                    std::chrono::milliseconds tick) {
+  std::vector<char> ready(total, 0);
   std::mutex mutex;
   std::condition_variable finished;
   size_t done = 0;
   std::atomic<size_t> next{0};
-  auto work = [&] {
+  auto run = [&] {
     for (size_t i = next++; i < total; i = next++) {
-      FileCheck check;
-      check.path = inputs[i].path;
-      check.readFault = inputs[i].fault;
-      std::string text;
-      if (check.readFault.empty() && !ReadWhole(check.path, text))
-        check.readFault = ErrorText(errno);
-      if (check.readFault.empty()) check.report = CheckRules(text, options);
+      work(i);
       {
         const std::lock_guard<std::mutex> lock(mutex);
-        slots[i] = std::move(check);
+        ready[i] = 1;
         ++done;
       }
       finished.notify_one();
     }
   };
-  // Each thread checks whole files with its own logger, operator table and declarations;
-  // the library shares nothing between such objects but tables it only reads.
   std::vector<std::thread> threads;
   const size_t count = std::min<size_t>(std::max(jobs, 1u), total);
-  for (size_t i = 0; i < count; ++i) threads.emplace_back(work);
+  for (size_t i = 0; i < count; ++i) threads.emplace_back(run);
   for (size_t i = 0; i < total; ++i) {
     std::unique_lock<std::mutex> lock(mutex);
-    while (!slots[i]) {
+    while (ready[i] == 0) {
       finished.wait_for(lock, tick);
       const size_t seen = done;
       lock.unlock();
       if (progress) progress(seen, total);
       lock.lock();
     }
-    FileCheck check = std::move(*slots[i]);
-    slots[i].reset();
     lock.unlock();
-    deliver(check);
+    deliver(i);
     if (progress) progress(i + 1, total);
   }
   for (std::thread& thread : threads) thread.join();
+}
+
+std::string ReadFault(const InputFile& input, std::string& text) {
+  if (!input.fault.empty()) return input.fault;
+  if (!ReadWhole(input.path, text)) return ErrorText(errno);
+  return "";
+}
+
+void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& options, unsigned jobs,
+                const std::function<void(FileCheck&)>& deliver,
+                const std::function<void(size_t done, size_t total)>& progress,
+                std::chrono::milliseconds tick) {
+  std::vector<std::optional<FileCheck>> slots(inputs.size());
+  // Each thread checks whole files with its own logger, operator table and declarations;
+  // the library shares nothing between such objects but tables it only reads.
+  auto work = [&](size_t i) {
+    FileCheck check;
+    check.path = inputs[i].path;
+    std::string text;
+    check.readFault = ReadFault(inputs[i], text);
+    if (check.readFault.empty()) check.report = CheckRules(text, options);
+    slots[i] = std::move(check);
+  };
+  auto handOver = [&](size_t i) {
+    FileCheck check = std::move(*slots[i]);
+    slots[i].reset();
+    deliver(check);
+  };
+  ForEachInOrder(inputs.size(), jobs, work, handOver, progress, tick);
 }
 
 }  // namespace langtool

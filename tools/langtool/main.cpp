@@ -91,6 +91,9 @@ struct Arguments {
   std::vector<std::string> codes;
   std::string direction;
   std::string input = "-";
+  bool write = false;
+  bool check = false;
+  bool diff = false;
 };
 
 void DeclareCheck(CLI::App& command, Arguments& args) {
@@ -232,6 +235,38 @@ int RunCheck(const Arguments& args) {
     std::fprintf(stderr, "%s, %s, %s\n", Plural(inputs.size(), "file").c_str(),
                  Plural(errors, "error").c_str(), Plural(warnings, "warning").c_str());
   return status;
+}
+
+void DeclareFmt(CLI::App& command, Arguments& args) {
+  command
+      .add_option("PATH", args.paths,
+                  "Rule files, directories (their *.rules files, recursively) or - for "
+                  "standard input")
+      ->required();
+  CLI::Option* write =
+      command.add_flag("-w,--write", args.write,
+                       "Rewrite each file that changes in place (through a temporary file and a "
+                       "rename, its mode kept) instead of printing it");
+  CLI::Option* check = command.add_flag(
+      "--check", args.check,
+      "Print nothing but the names of the files that would change; exit status 1 if any "
+      "would, or has lines left as written");
+  CLI::Option* diff =
+      command.add_flag("--diff", args.diff, "Print the change as a unified diff instead");
+  write->excludes(check)->excludes(diff);
+  check->excludes(diff);
+  command.add_option("-j,--jobs", args.jobs, "Format on N threads (default: one per core)")
+      ->check(CLI::Range(1u, 1024u));
+}
+
+int RunFmt(const Arguments& args) {
+  langtool::FmtMode mode = langtool::FmtMode::Print;
+  if (args.write) mode = langtool::FmtMode::Write;
+  if (args.check) mode = langtool::FmtMode::Check;
+  if (args.diff) mode = langtool::FmtMode::Diff;
+  const unsigned jobs =
+      args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
+  return langtool::FormatFiles(langtool::ExpandPaths(args.paths), mode, jobs);
 }
 
 void DeclareLiteral(CLI::App& command, Arguments& args) {
@@ -400,6 +435,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"check", "Check rule files and report every fault", DeclareCheck, RunCheck},
+    {"fmt", "Lay rule files out in the one layout", DeclareFmt, RunFmt},
     {"literal", "Report what the library makes of literals", DeclareLiteral, RunLiteral},
     {"valdes", "Analyse a value description for a type", DeclareValdes, RunValdes},
     {"funcdes", "Analyse a function description", DeclareFuncdes, RunFuncdes},

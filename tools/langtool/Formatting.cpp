@@ -1,6 +1,10 @@
 // fmt: rule files laid out by the front end's formatter, printed, rewritten in place,
 // listed or shown as a diff, on a pool of threads in the order of the paths.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +43,14 @@ FileFormat FormatOne(const InputFile& input, FmtMode mode) {
   FileFormat result;
   const bool standardInput = input.path == "-";
   result.name = standardInput ? "<stdin>" : input.path;
+  // A device or a pipe cannot be replaced through a rename, and reading one (/dev/full,
+  // /dev/zero) may never end: -w refuses it unread.
+  struct stat status {};
+  if (mode == FmtMode::Write && !standardInput && input.fault.empty() &&
+      stat(input.path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    result.fault = "cannot write " + result.name + ": not a regular file";
+    return result;
+  }
   std::string text;
   result.fault = ReadFault(input, text);
   if (!result.fault.empty()) {
@@ -76,12 +88,22 @@ FileFormat FormatOne(const InputFile& input, FmtMode mode) {
 int FormatFiles(const std::vector<InputFile>& inputs, FmtMode mode, unsigned jobs) {
   std::vector<std::optional<FileFormat>> slots(inputs.size());
   int status = 0;
+  // A formatted text that never reached standard output (a full disk, a closed pipe) is
+  // a failure, not a success; it is told once.
+  bool outputFailed = false;
   auto work = [&](size_t i) { slots[i] = FormatOne(inputs[i], mode); };
   auto deliver = [&](size_t i) {
     const FileFormat result = std::move(*slots[i]);
     slots[i].reset();
-    std::fwrite(result.out.data(), 1, result.out.size(), stdout);
-    std::fflush(stdout);
+    const bool written =
+        std::fwrite(result.out.data(), 1, result.out.size(), stdout) == result.out.size() &&
+        std::fflush(stdout) == 0;
+    if (!written && !outputFailed) {
+      std::fprintf(stderr, "langtool fmt: cannot write standard output: %s\n",
+                   std::strerror(errno));
+      outputFailed = true;
+      status = kFault;
+    }
     std::fputs(result.kept.c_str(), stderr);
     if (!result.fault.empty()) {
       std::fprintf(stderr, "langtool fmt: %s\n", result.fault.c_str());

@@ -13,11 +13,12 @@ namespace LanguageFrontend {
 
 // Why a line was left exactly as written.
 enum class KeptReason {
-  TooLong,        // over the reader's line limit: refused unread
-  NotUtf8,        // not UTF-8: refused unread
-  NotInTable,     // content outside a section the reader reads (none, unknown or repeated)
-  NotParsed,      // a statement that does not lex or parse
-  WouldBeTooLong  // its layout would take it over the line limit
+  TooLong,             // over the reader's line limit: refused unread
+  NotUtf8,             // not UTF-8: refused unread
+  NotInTable,          // content outside a section the reader reads (none, unknown or repeated)
+  NotParsed,           // a statement that does not lex or parse
+  WouldBeTooLong,      // its layout would take it over the line limit
+  WouldReadOtherwise,  // its layout would be read as another kind of line (a comment)
 };
 
 // A line the formatter left byte for byte, and why.

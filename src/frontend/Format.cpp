@@ -164,8 +164,16 @@ class Formatter {
     return Fits(std::string_view(out).substr(start), statement.row, lineEnd);
   }
 
+  // A laid-out line must be read as the line was: within the limit, and still content.
+  // Blanks the lexer skips but the line's kind does not (a vertical tab) can stand before
+  // a name that starts with '#', which without them would make a comment.
   bool Fits(std::string_view laidOut, int32_t row, std::string_view lineEnd) {
-    return FitsLimit(laidOut.size(), lineEnd) || Keep(row, KeptReason::WouldBeTooLong);
+    if (!FitsLimit(laidOut.size(), lineEnd)) return Keep(row, KeptReason::WouldBeTooLong);
+    const size_t first = laidOut.find_first_not_of(" \t");
+    const std::string_view trimmed = TrimmedView(laidOut);
+    const bool content = first != std::string_view::npos && laidOut[first] != '#' &&
+                         !(trimmed.front() == '[' && trimmed.back() == ']');
+    return content || Keep(row, KeptReason::WouldReadOtherwise);
   }
 
   bool Keep(int32_t row, KeptReason reason) {
@@ -198,6 +206,8 @@ const char* KeptReasonText(KeptReason reason) {
       return "a statement that does not parse";
     case KeptReason::WouldBeTooLong:
       return "laid out it would pass the line limit";
+    case KeptReason::WouldReadOtherwise:
+      return "laid out it would be read as a comment or a header";
   }
   return "";
 }

@@ -98,6 +98,9 @@ TEST(FrontendFormat, LinesItCannotReadAreKeptAndSaidSo) {
            }() +
            "a!",
        KeptReason::WouldBeTooLong},
+      // The lexer skips the vertical tab, the line's kind does not: without it the line
+      // would be a comment.
+      {"\v#x  =  1 !", KeptReason::WouldReadOtherwise},
   };
   for (const KeptCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.line.substr(0, 40)));

@@ -60,8 +60,10 @@ void LayOutRow(const std::vector<Cell>& cells, std::string& out) {
   }
 }
 
+// A carriage return goes with the blanks: left last before a '\n', it would join the
+// break and turn an LF line into a CRLF one.
 std::string_view WithoutTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(" \t");
+  const size_t end = text.find_last_not_of(" \t\r");
   return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
 

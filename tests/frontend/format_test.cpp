@@ -60,6 +60,8 @@ TEST(FrontendFormat, OtherLinesLoseTheirBlanksOnly) {
       {"[functions]\n\tf\n", "[functions]\n\tf\n"},
       {"  [statements]  \n", "[statements]\n"},
       {"  # a note, as written  \t\n", "  # a note, as written\n"},
+      // A carriage return bared by the blanks after it would make the line CRLF.
+      {"# a note\r\t \t\n", "# a note\n"},
       {"[statements]\n   \n\t\nx=1!\n", "[statements]\n\n\nx = 1 !\n"},
       // The file ends with one line break.
       {"[statements]\nx=1!", "[statements]\nx = 1 !\n"},

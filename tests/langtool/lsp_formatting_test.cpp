@@ -3,12 +3,10 @@
 // line that changes, a range's edits within its lines.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "frontend/Document.h"
 #include "frontend/Format.h"
 #include "lsp_frames.h"
 #include "run_tool.h"
@@ -37,26 +35,6 @@ json Ask(const std::string& text, const std::string& method, json params) {
   return nullptr;
 }
 
-// The edits applied as the protocol says: all ranges refer to the text before any of
-// them, so they are applied from the last to the first.
-std::string Apply(const std::string& text, const json& edits) {
-  LanguageFrontend::DocumentText document(text);
-  std::vector<json> ordered(edits.begin(), edits.end());
-  auto start = [](const json& edit) {
-    return std::make_pair(edit["range"]["start"]["line"].get<int64_t>(),
-                          edit["range"]["start"]["character"].get<int64_t>());
-  };
-  std::sort(ordered.begin(), ordered.end(),
-            [&](const json& a, const json& b) { return start(a) > start(b); });
-  for (const json& edit : ordered) {
-    const json& range = edit["range"];
-    document.Replace({range["start"]["line"], range["start"]["character"]},
-                     {range["end"]["line"], range["end"]["character"]},
-                     edit["newText"].get<std::string>());
-  }
-  return document.Text();
-}
-
 TEST(LspFormatting, TheDocumentBecomesWhatFmtMakesOfIt) {
   const std::vector<std::string> texts = {
       "[variables]\nx \t v_x\tint32\t\n[statements]\nx=1+2!\nx = (1 !\n  x=f( 1,2 )!  ",
@@ -69,7 +47,7 @@ TEST(LspFormatting, TheDocumentBecomesWhatFmtMakesOfIt) {
     SCOPED_TRACE(testing::PrintToString(text));
     const json edits = Ask(text, "textDocument/formatting", json::object());
     ASSERT_TRUE(edits.is_array()) << edits;
-    EXPECT_EQ(Apply(text, edits), LanguageFrontend::FormatRules(text).text);
+    EXPECT_EQ(langtool_test::ApplyTextEdits(text, edits), LanguageFrontend::FormatRules(text).text);
   }
   EXPECT_EQ(Ask(texts[3], "textDocument/formatting", json::object()), json::array());
 }
@@ -106,7 +84,7 @@ TEST(LspFormatting, ARangeFormatsTheLinesItCovers) {
     SCOPED_TRACE(c.params.dump());
     const json edits = Ask(text, "textDocument/rangeFormatting", c.params);
     ASSERT_TRUE(edits.is_array()) << edits;
-    EXPECT_EQ(Apply(text, edits), c.after);
+    EXPECT_EQ(langtool_test::ApplyTextEdits(text, edits), c.after);
   }
 }
 

@@ -134,8 +134,10 @@ class Formatter {
       LayOutRow(file_.tableRows[nextTableRow_++].cells, out);
       return Fits(std::string_view(out).substr(start), row, lineEnd);
     }
+    // The kind of the line as the reader judged it: with the '\r' of its own CRLF, not of
+    // one added at the end of the file.
     std::string_view asRead = line.text;
-    if (lineEnd == "\r\n"sv) asRead = std::string_view(asRead.data(), asRead.size() + 1);
+    if (line.lineEnd == "\r\n"sv) asRead = std::string_view(asRead.data(), asRead.size() + 1);
     switch (ClassifyLine(asRead)) {
       case LineKind::Comment:
         out += WithoutTrailingBlanks(line.text);

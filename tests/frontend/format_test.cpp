@@ -70,6 +70,7 @@ TEST(FrontendFormat, OtherLinesLoseTheirBlanksOnly) {
       // The line ends stay as they are, line by line, and so does a byte-order mark.
       {"[statements]\r\nx=1!\r\ny=2!", "[statements]\r\nx = 1 !\r\ny = 2 !\r\n"},
       {"[statements]\r\nx=1!\ny=2! \r\n", "[statements]\r\nx = 1 !\ny = 2 !\r\n"},
+      {"[statements]\r\nx=1!\r\n  [constants]  ", "[statements]\r\nx = 1 !\r\n[constants]\r\n"},
       {"\xEF\xBB\xBF[statements]\nx=1!\n", "\xEF\xBB\xBF[statements]\nx = 1 !\n"},
   };
   for (const LayoutCase& c : cases) {

@@ -9,6 +9,8 @@
 // does: one file of 10^5 statements (Langtool/files_1x100000) and 20 files of 5,000
 // statements each (Langtool/files_20x5000), on 8 threads (lib) next to 1 (base_j1): the
 // ratio is what the threads gain, bounded by the cores the machine gives.
+//
+// `langtool fmt` on the 10^5-statement file next to check of it (Langtool/fmt).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/ptrace.h>
@@ -29,6 +31,7 @@
 #include "Log.h"
 #include "Operator.h"
 #include "alloc_counter.h"
+#include "frontend/Format.h"
 #include "frontend/RuleFile.h"
 #include "frontend/Statement.h"
 #include "generated_rule_file.h"
@@ -140,6 +143,31 @@ BENCHMARK_TEMPLATE(BM_CheckAndFormat, true)
 BENCHMARK_TEMPLATE(BM_CheckAndFormat, false)
     ->Name("Langtool/check_explain/base_check")
     ->Unit(benchmark::kMillisecond);
+
+// fmt on the same file (Langtool/fmt/lib) next to check of it in the same run
+// (Langtool/fmt/base_check): laying a file out reads it as check does, lexing and
+// parsing every statement, so the target is the formatting within 1.5x of the check.
+void BM_Format(benchmark::State& state) {
+  const std::string& file = File();
+  const uint64_t start = bench::AllocationCount();
+  for (auto _ : state) {
+    const LanguageFrontend::Formatted formatted = LanguageFrontend::FormatRules(file);
+    benchmark::DoNotOptimize(formatted.text.data());
+    if (!formatted.kept.empty()) state.SkipWithError("every line of the file should be read");
+  }
+  bench::ReportAllocationsPerCall(state, start);
+  state.SetLabel("target lib <= 1.5x base_check");
+}
+BENCHMARK(BM_Format)->Name("Langtool/fmt/lib")->Unit(benchmark::kMillisecond);
+
+void BM_CheckBesideFormat(benchmark::State& state) {
+  const std::string& file = File();
+  for (auto _ : state) {
+    const langtool::CheckReport report = langtool::CheckRules(file);
+    benchmark::DoNotOptimize(report.errors);
+  }
+}
+BENCHMARK(BM_CheckBesideFormat)->Name("Langtool/fmt/base_check")->Unit(benchmark::kMillisecond);
 
 // The files of the tree rows, written once into a directory of the run's own, removed
 // when the program ends.

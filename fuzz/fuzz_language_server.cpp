@@ -35,11 +35,12 @@ const char kRules[] =
     "m = high ; 速🚗 = 1.5 !\n"
     "x > 3 ? m = low : x = y !\n";
 
-const char* const kMethods[] = {"textDocument/hover",          "textDocument/definition",
-                                "textDocument/references",     "textDocument/documentHighlight",
-                                "textDocument/documentSymbol", "textDocument/completion",
-                                "textDocument/rename",         "textDocument/semanticTokens/full",
-                                "textDocument/codeAction",     "shutdown"};
+const char* const kMethods[] = {"textDocument/hover",           "textDocument/definition",
+                                "textDocument/references",      "textDocument/documentHighlight",
+                                "textDocument/documentSymbol",  "textDocument/completion",
+                                "textDocument/rename",          "textDocument/semanticTokens/full",
+                                "textDocument/codeAction",      "textDocument/formatting",
+                                "textDocument/rangeFormatting", "shutdown"};
 
 std::string Frame(const std::string& body) {
   return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -83,7 +84,8 @@ std::string Series(fuzz::Input& input, size_t& requests) {
       const char* method = kMethods[input.Below(sizeof kMethods / sizeof kMethods[0])];
       json params = {{"textDocument", document}, {"position", Position(input)}};
       if (std::string(method) == "textDocument/rename") params["newName"] = input.Text(12);
-      if (std::string(method) == "textDocument/codeAction")
+      if (std::string(method) == "textDocument/codeAction" ||
+          std::string(method) == "textDocument/rangeFormatting")
         params["range"] = {{"start", Position(input)}, {"end", Position(input)}};
       if (input.Byte() % 16 == 0) params = input.Byte();  // wrong params
       stream +=

@@ -2,7 +2,7 @@
 // keeps: the example rule files and the rule checker's fuzz corpus, each as it is and as
 // the fuzz target reads it. One server opens them all and one check reads them all; each
 // file's published diagnostics must be check's, field by field, at the places a client
-// shows them.
+// shows them. And the editor's formatting edits, applied, must give fmt's text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "frontend/Format.h"
 #include "lsp_frames.h"
 #include "rule_checker_input.h"
 #include "run_tool.h"
@@ -230,6 +231,34 @@ TEST(LspCorpus, EveryRuleFileShowsTheDiagnosticsOfCheck) {
 // its own row ("#\ra\n[x]\n": 3500 on row 2, column 1, is the client's line 2).
 TEST(LspCorpus, LoneCarriageReturnEndsALineForTheClient) {
   ExpectEachShowsCheck(Corpus(), [](const Case& c) { return HasLoneCarriageReturn(c.text); });
+}
+
+// Lone carriage returns, wide characters, byte-order marks and lines left as written
+// all stand somewhere in the corpus: the edits must land where the client counts.
+TEST(LspCorpus, FormattingEditsGiveWhatFmtGives) {
+  const Corpus corpus;
+  std::string input = langtool_test::kInitialize;
+  for (size_t i = 0; i < corpus.cases.size(); ++i) {
+    const json document = {{"uri", Uri(i)}, {"version", 1}, {"text", corpus.cases[i].text}};
+    input += Frame(Notification("textDocument/didOpen", {{"textDocument", document}}));
+    input +=
+        Frame(langtool_test::Request(static_cast<int>(1000 + i), "textDocument/formatting",
+                                     {{"textDocument", {{"uri", Uri(i)}}},
+                                      {"options", {{"tabSize", 8}, {"insertSpaces", false}}}}));
+  }
+  const langtool_test::Outcome outcome = RunTool({"lsp"}, input + langtool_test::kShutdownExit);
+  size_t answered = 0;
+  for (const json& frame : Frames(outcome.out)) {
+    if (!frame.contains("id") || !frame["id"].is_number() || frame["id"].get<int>() < 1000)
+      continue;
+    const Case& c = corpus.cases[frame["id"].get<size_t>() - 1000];
+    ++answered;
+    ASSERT_TRUE(frame.contains("result")) << c.name << ": " << frame.dump();
+    EXPECT_EQ(langtool_test::ApplyTextEdits(c.text, frame["result"]),
+              LanguageFrontend::FormatRules(c.text).text)
+        << c.name;
+  }
+  EXPECT_EQ(answered, corpus.cases.size());
 }
 
 }  // namespace

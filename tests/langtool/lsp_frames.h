@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "frontend/Document.h"
 
 namespace langtool_test {
 
@@ -42,6 +47,26 @@ inline std::vector<json> Frames(const std::string& out) {
     at = blank + 4 + length;
   }
   return frames;
+}
+
+// `text` with a list of text edits applied as the protocol says: every range is of the
+// text before any of them, so they are applied from the last to the first.
+inline std::string ApplyTextEdits(const std::string& text, const json& edits) {
+  LanguageFrontend::DocumentText document(text);
+  std::vector<json> ordered(edits.begin(), edits.end());
+  auto start = [](const json& edit) {
+    return std::make_pair(edit["range"]["start"]["line"].get<int64_t>(),
+                          edit["range"]["start"]["character"].get<int64_t>());
+  };
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [&](const json& a, const json& b) { return start(a) > start(b); });
+  for (const json& edit : ordered) {
+    const json& range = edit["range"];
+    document.Replace({range["start"]["line"], range["start"]["character"]},
+                     {range["end"]["line"], range["end"]["character"]},
+                     edit["newText"].get<std::string>());
+  }
+  return document.Text();
 }
 
 }  // namespace langtool_test

@@ -1,5 +1,5 @@
 -- Neovim, headless, as the client of `langtool lsp`: it opens a rule file, waits for the
--- diagnostics and asks for hover, definition, completion and rename through its own
+-- diagnostics and asks for hover, definition, completion, rename and formatting through its own
 -- LSP client. Run as `nvim --headless -u NONE -i NONE -n -S lsp_neovim.lua` with
 -- LANGTOOL naming the tool; the editor exits with 0 when every check holds.
 local failures = {}
@@ -100,6 +100,17 @@ local function run()
     end, 20)
     check(moved, "diagnostic after the rename: " .. vim.inspect(vim.diagnostic.get(buffer)))
   end
+
+  -- Formatting: loose lines laid out by the server's edits, the other lines left alone.
+  vim.api.nvim_buf_set_lines(buffer, 2, 3, false, { " alarm \t v_alarm\tint8\t{off = 0, on = 1} " })
+  vim.api.nvim_buf_set_lines(buffer, 11, 11, false, { "  alarm=max( LIMIT,1 )+1!  " })
+  vim.lsp.buf.formatting_sync(nil, 30000)
+  local formatted = vim.api.nvim_buf_get_lines(buffer, 0, -1, false)
+  check(formatted[3] == "alarm\tv_alarm\tint8\t{off = 0, on = 1}", "row after formatting: " .. formatted[3])
+  check(formatted[12] == "alarm = max(LIMIT, 1) + 1 !", "statement after formatting: " .. formatted[12])
+  check(formatted[9] == "速度🚗 > LIMIT ? alarm = on : alarm = off !" or formatted[9]:sub(1, 9) == "车速 > ",
+        "a laid out line after formatting: " .. formatted[9])
+  check(#formatted == 12, "lines after formatting: " .. #formatted)
 end
 
 local ok, problem = pcall(run)

@@ -173,7 +173,8 @@ TEST(LspProtocol, AnnouncesTheCapabilitiesItServes) {
   for (const auto& item : capabilities.items()) keys.push_back(item.key());
   EXPECT_EQ(keys, (std::vector<std::string>{
                       "codeActionProvider", "completionProvider", "definitionProvider",
-                      "documentHighlightProvider", "documentSymbolProvider", "hoverProvider",
+                      "documentFormattingProvider", "documentHighlightProvider",
+                      "documentRangeFormattingProvider", "documentSymbolProvider", "hoverProvider",
                       "positionEncoding", "referencesProvider", "renameProvider",
                       "semanticTokensProvider", "textDocumentSync"}));
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 2);  // incremental
@@ -223,6 +224,8 @@ std::vector<Served> ServedCapabilities() {
       {"/renameProvider", "textDocument/rename", false, renamed},
       {"/semanticTokensProvider", "textDocument/semanticTokens/full", false, whole},
       {"/codeActionProvider", "textDocument/codeAction", false, lines},
+      {"/documentFormattingProvider", "textDocument/formatting", false, whole},
+      {"/documentRangeFormattingProvider", "textDocument/rangeFormatting", false, lines},
   };
 }
 

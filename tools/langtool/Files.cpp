@@ -133,6 +133,92 @@ bool ReadInputFile(const std::string& path, std::string& out, std::string& fault
   return false;
 }
 
+std::string ReadFault(const InputFile& input, std::string& text) {
+  if (!input.fault.empty()) return input.fault;
+  std::string fault;
+  ReadInputFile(input.path, text, fault);
+  return fault;
+}
+
+void ForEachInOrder(size_t total, unsigned jobs, const std::function<void(size_t)>& work,
+                    const std::function<void(size_t)>& deliver,
+                    const std::function<void(size_t done, size_t total)>& progress,
+                    std::chrono::milliseconds tick) {
+  std::vector<char> ready(total, 0);
+  std::mutex mutex;
+  std::condition_variable finished;
+  size_t done = 0;
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i = next++; i < total; i = next++) {
+      work(i);
+      {
+        const std::lock_guard<std::mutex> lock(mutex);
+        ready[i] = 1;
+        ++done;
+      }
+      finished.notify_one();
+    }
+  };
+  std::vector<std::thread> threads;
+  const size_t count = std::min<size_t>(std::max(jobs, 1u), total);
+  for (size_t i = 0; i < count; ++i) threads.emplace_back(run);
+  try {
+    for (size_t i = 0; i < total; ++i) {
+      std::unique_lock<std::mutex> lock(mutex);
+      while (ready[i] == 0) {
+        finished.wait_for(lock, tick);
+        const size_t seen = done;
+        lock.unlock();
+        if (progress) progress(seen, total);
+        lock.lock();
+      }
+      lock.unlock();
+      deliver(i);
+      if (progress) progress(i + 1, total);
+    }
+  } catch (...) {
+    // A delivery that throws (out of memory) must not leave running threads behind,
+    // whose destruction would abort: they finish the item at hand and take no other.
+    next = total;
+    for (std::thread& thread : threads) thread.join();
+    throw;
+  }
+  for (std::thread& thread : threads) thread.join();
+}
+
+void ExamineFiles(const std::vector<InputFile>& inputs, unsigned jobs, const FileWork& examine,
+                  const std::function<void(FileCheck&)>& deliver,
+                  const std::function<void(size_t done, size_t total)>& progress,
+                  std::chrono::milliseconds tick) {
+  std::vector<std::optional<FileCheck>> slots(inputs.size());
+  // Each thread checks whole files with its own logger, operator table and declarations;
+  // the library shares nothing between such objects but tables it only reads.
+  auto work = [&](size_t i) {
+    FileCheck check;
+    check.path = inputs[i].path;
+    std::string text;
+    if (!inputs[i].linkTarget.empty()) {
+      check.report = DanglingLinkReport(inputs[i].linkTarget);
+    } else if (check.readFault = ReadFault(inputs[i], text); check.readFault.empty()) {
+      try {
+        examine(check, text, inputs[i]);
+      } catch (const std::bad_alloc&) {
+        check.report = {};
+        check.fixed = {};
+        check.readFault = kNoMemoryToCheck;
+      }
+    }
+    slots[i] = std::move(check);
+  };
+  auto handOver = [&](size_t i) {
+    FileCheck check = std::move(*slots[i]);
+    slots[i].reset();
+    deliver(check);
+  };
+  ForEachInOrder(inputs.size(), jobs, work, handOver, progress, tick);
+}
+
 void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& options, unsigned jobs,
                 const std::function<void(FileCheck&)>& deliver,
                 const std::function<void(size_t done, size_t total)>& progress,
@@ -143,72 +229,6 @@ void CheckFiles(const std::vector<InputFile>& inputs, const CheckOptions& option
         check.report = CheckRules(text, OptionsOf(input, options));
       },
       deliver, progress, tick);
-}
-
-void ExamineFiles(const std::vector<InputFile>& inputs, unsigned jobs, const FileWork& examine,
-                  const std::function<void(FileCheck&)>& deliver,
-                  const std::function<void(size_t done, size_t total)>& progress,
-                  std::chrono::milliseconds tick) {
-  const size_t total = inputs.size();
-  std::vector<std::optional<FileCheck>> slots(total);
-  std::mutex mutex;
-  std::condition_variable finished;
-  size_t done = 0;
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < total; i = next++) {
-      FileCheck check;
-      check.path = inputs[i].path;
-      check.readFault = inputs[i].fault;
-      std::string text;
-      if (!inputs[i].linkTarget.empty()) {
-        check.report = DanglingLinkReport(inputs[i].linkTarget);
-      } else if (check.readFault.empty() && ReadInputFile(check.path, text, check.readFault)) {
-        try {
-          examine(check, text, inputs[i]);
-        } catch (const std::bad_alloc&) {
-          check.report = {};
-          check.fixed = {};
-          check.readFault = kNoMemoryToCheck;
-        }
-      }
-      {
-        const std::lock_guard<std::mutex> lock(mutex);
-        slots[i] = std::move(check);
-        ++done;
-      }
-      finished.notify_one();
-    }
-  };
-  // Each thread checks whole files with its own logger, operator table and declarations;
-  // the library shares nothing between such objects but tables it only reads.
-  std::vector<std::thread> threads;
-  const size_t count = std::min<size_t>(std::max(jobs, 1u), total);
-  for (size_t i = 0; i < count; ++i) threads.emplace_back(work);
-  try {
-    for (size_t i = 0; i < total; ++i) {
-      std::unique_lock<std::mutex> lock(mutex);
-      while (!slots[i]) {
-        finished.wait_for(lock, tick);
-        const size_t seen = done;
-        lock.unlock();
-        if (progress) progress(seen, total);
-        lock.lock();
-      }
-      FileCheck check = std::move(*slots[i]);
-      slots[i].reset();
-      lock.unlock();
-      deliver(check);
-      if (progress) progress(i + 1, total);
-    }
-  } catch (...) {
-    // A delivery that throws (out of memory) must not leave running threads behind,
-    // whose destruction would abort: they finish the file at hand and take no other.
-    next = total;
-    for (std::thread& thread : threads) thread.join();
-    throw;
-  }
-  for (std::thread& thread : threads) thread.join();
 }
 
 }  // namespace langtool

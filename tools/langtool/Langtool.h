@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -103,6 +104,32 @@ struct FixOutput {
 };
 FixOutput FinishFix(const std::string& path, const std::string& name, const FixedText& fixed,
                     bool diffOnly);
+
+// Runs `work(i)` for each i below `total` on `jobs` threads and `deliver(i)` on the calling
+// thread, in the order of i, as soon as work(i) and those before it are done; `progress`
+// (may be empty) as CheckFiles calls it. A slot of the caller's per i carries the result.
+void ForEachInOrder(size_t total, unsigned jobs, const std::function<void(size_t)>& work,
+                    const std::function<void(size_t)>& deliver,
+                    const std::function<void(size_t done, size_t total)>& progress = {},
+                    std::chrono::milliseconds tick = std::chrono::milliseconds(100));
+
+// Reads an input into `text`; the reason it cannot (its own fault, or the system's words
+// for the read's error), or the empty text.
+std::string ReadFault(const InputFile& input, std::string& text);
+
+// What fmt does with each file (Formatting.cpp).
+enum class FmtMode {
+  Print,  // the formatted text to standard output
+  Write,  // each file that changes replaced in place (standard input printed)
+  Check,  // the files that would change listed, exit status 1 if any
+  Diff,   // the change as a unified diff
+};
+
+// Formats the files on `jobs` threads, printing in the order of `inputs`; the lines left
+// as written are told on standard error. Returns the exit status: 2 when a file could not
+// be read or written, else with Check 1 when a file would change or has lines left as
+// written, else 0.
+int FormatFiles(const std::vector<InputFile>& inputs, FmtMode mode, unsigned jobs);
 
 enum class Format { Text, Json, Sarif, Github, Dot };
 

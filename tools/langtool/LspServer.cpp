@@ -101,6 +101,9 @@ const std::vector<Server::Method>& Server::Methods() {
        json::object({{"legend", SemanticTokensLegend()}, {"full", true}})},
       {"textDocument/codeAction", &Server::CodeActions, "/codeActionProvider",
        json::object({{"codeActionKinds", {"quickfix", "source.fixAll.langtool"}}})},
+      {"textDocument/formatting", &Server::Formatting, "/documentFormattingProvider", true},
+      {"textDocument/rangeFormatting", &Server::RangeFormatting, "/documentRangeFormattingProvider",
+       true},
   };
   return kMethods;
 }

@@ -141,6 +141,10 @@ class Server {
   json Rename(const json& params);
   json CodeActions(const json& params);
 
+  // ---- formatting (LspFormatting.cpp) ----
+  json Formatting(const json& params);
+  json RangeFormatting(const json& params);
+
   std::ostream& out_;
   std::map<std::string, OpenDocument> documents_;
   bool initialized_ = false;

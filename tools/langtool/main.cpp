@@ -128,6 +128,8 @@ struct Arguments {
   std::string file;
   std::string shell;
   const CLI::App* tool = nullptr;  // the whole command line, for the completion scripts
+  bool write = false;              // fmt -w
+  bool check = false;              // fmt --check
 };
 
 // An option that may be repeated and takes a list separated by commas each time; it takes
@@ -433,6 +435,39 @@ int RunConfig(const Arguments& args) {
   return Emit(0, langtool::DescribeSettings(name, settings));
 }
 
+void DeclareFmt(CLI::App& command, Arguments& args) {
+  command
+      .add_option("PATH", args.paths,
+                  "Rule files, directories (their *.rules files, recursively) or - for "
+                  "standard input")
+      ->required();
+  CLI::Option* write =
+      command.add_flag("-w,--write", args.write,
+                       "Rewrite each file that changes in place (through a temporary file and a "
+                       "rename, its mode kept) instead of printing it");
+  CLI::Option* check = command.add_flag(
+      "--check", args.check,
+      "Print nothing but the names of the files that would change; exit status 1 if any "
+      "would, or has lines left as written");
+  CLI::Option* diff =
+      command.add_flag("--diff", args.diff, "Print the change as a unified diff instead");
+  write->excludes(check)->excludes(diff);
+  check->excludes(diff);
+  command.add_option("-j,--jobs", args.jobs, "Format on N threads (default: one per core)")
+      ->check(CLI::Range(1u, 1024u));
+}
+
+int RunFmt(const Arguments& args) {
+  if (!NamesStandardInputOnce("fmt", args.paths)) return kUsage;
+  langtool::FmtMode mode = langtool::FmtMode::Print;
+  if (args.write) mode = langtool::FmtMode::Write;
+  if (args.check) mode = langtool::FmtMode::Check;
+  if (args.diff) mode = langtool::FmtMode::Diff;
+  const unsigned jobs =
+      args.jobs != 0 ? args.jobs : std::max(1u, std::thread::hardware_concurrency());
+  return langtool::FormatFiles(langtool::ExpandPaths(args.paths), mode, jobs);
+}
+
 void DeclareLiteral(CLI::App& command, Arguments& args) {
   command.add_option("TEXT", args.texts,
                      "Literal texts (none: a default list; - : one per line "
@@ -629,6 +664,7 @@ constexpr Command kCommands[] = {
     {"check", "Check rule files and report every fault", DeclareCheck, RunCheck},
     {"config", "Show the settings check applies to a file and where each comes from", DeclareConfig,
      RunConfig},
+    {"fmt", "Lay rule files out in the one layout", DeclareFmt, RunFmt},
     {"literal", "Report what the library makes of literals", DeclareLiteral, RunLiteral},
     {"valdes", "Analyse a value description for a type", DeclareValdes, RunValdes},
     {"funcdes", "Analyse a function description", DeclareFuncdes, RunFuncdes},

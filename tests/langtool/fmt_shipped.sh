@@ -1,7 +1,8 @@
 #!/bin/bash
 # Every rule file the project ships is laid out as fmt lays it out: the example files,
 # and each block of the documentation that is a rule file (it holds a section header
-# alone on a line).
+# alone on a line). The explained codes' examples are left out: each is a minimal file
+# made to get its code, some by a line fmt must leave as written.
 # Usage: fmt_shipped.sh LANGTOOL SOURCE_DIR
 set -eu
 langtool=$1
@@ -10,7 +11,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 awk -v out="$work/doc" '
-  FNR == 1 { inBlock = 0 }
+  FNR == 1 { inBlock = 0; inCodes = 0 }
+  /^<!-- The sections below are `langtool explain --markdown`/ { inCodes = 1 }
+  /^<!-- end of the codes -->/ { inCodes = 0 }
+  inCodes { next }
   /^```/ {
     if (!inBlock) { ++n; file = out "-" n ".rules"; printf "" > file; inBlock = 1 }
     else { close(file); inBlock = 0 }

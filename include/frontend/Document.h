@@ -45,7 +45,8 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   // a column past the end of its line (or inside a surrogate pair) the next boundary.
   [[nodiscard]] size_t OffsetOf(EditorPosition position) const;
   // The editor position of a front-end place: `row` from 1, `pos` a 1-based column in
-  // characters. Columns past the row's end count one unit per missing character.
+  // characters. Columns past the row's end count one unit per missing character. Walks
+  // the row from its start: for many places, a PositionFinder walks each row once.
   [[nodiscard]] EditorPosition PositionOf(int32_t row, int32_t pos) const;
   // The front-end place (row from 1, 1-based column in characters) of an editor position.
   [[nodiscard]] SourcePlace PlaceOf(EditorPosition position) const;
@@ -54,6 +55,7 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   void Replace(EditorPosition start, EditorPosition end, const std::string& with);
 
  private:
+  friend class PositionFinder;
   void IndexLines();
   // The end of the editor's line `line`, before its break.
   [[nodiscard]] size_t EditorLineEnd(size_t line) const;
@@ -63,6 +65,37 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   std::vector<size_t> rowStarts_;         // the reader's rows
   std::vector<size_t> editorLineStarts_;  // the editor's lines
 };
+
+// The editor positions of many front-end places of one text. Places asked in order (by
+// row, then column) cost one walk over each row they stand in, so the positions of every
+// token of a line are found in time linear in the line; a place before the last one asked
+// starts again from its row's start. The text must not change while the finder is used.
+class LANGUAGE_FRONTEND_EXPORT PositionFinder {
+ public:
+  explicit PositionFinder(const DocumentText& text) : text_(text) {}
+
+  // As DocumentText::PositionOf.
+  [[nodiscard]] EditorPosition PositionOf(int32_t row, int32_t pos);
+  // Whether column `pos` of `row` holds a character (it is not past the row's end).
+  [[nodiscard]] bool HasCharacterAt(int32_t row, int32_t pos);
+
+ private:
+  // Moves the cursor to column `pos` of row `index + 1`, or to the row's end before it.
+  void WalkTo(size_t index, int32_t pos);
+  // Moves the cursor back to column `pos` of its row where it can; else forgets its row.
+  void StepBackTo(int32_t pos);
+  const DocumentText& text_;
+  size_t index_ = SIZE_MAX;  // the row of the cursor, from 0; none yet
+  int32_t column_ = 1;       // its column in characters
+  size_t offset_ = 0;        // its byte
+  size_t rowEnd_ = 0;        // the byte where its row's content ends
+  EditorPosition position_;  // its editor position
+};
+
+// How many characters the position conversions of the calling thread have stepped over
+// since it started: the measure by which the editor's requests are shown to be linear in
+// the text.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT uint64_t CharactersStepped();
 
 enum class NameKind { Variable, Constant, Function, Alias };
 

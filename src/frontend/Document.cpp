@@ -84,27 +84,7 @@ size_t DocumentText::OffsetOf(EditorPosition position) const {
 }
 
 EditorPosition DocumentText::PositionOf(int32_t row, int32_t pos) const {
-  // The byte of the place in its row, then that byte on the editor's line. A row past the
-  // end stands on as many lines past it.
-  const size_t index = row > 0 ? static_cast<size_t>(row - 1) : 0;
-  if (index >= rowStarts_.size())
-    return {static_cast<int64_t>(editorLineStarts_.size() + (index - rowStarts_.size())),
-            pos > 1 ? pos - 1 : 0};
-  size_t offset = RowContentStart(index);
-  size_t rowEnd = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] - 1 : text_.size();
-  if (rowEnd > offset && text_[rowEnd - 1] == '\r') --rowEnd;
-  int32_t column = 1;
-  while (column < pos && offset < rowEnd) {
-    offset += CharacterBytes(text_, offset, rowEnd);
-    ++column;
-  }
-  EditorPosition position;
-  const auto line = std::upper_bound(editorLineStarts_.begin(), editorLineStarts_.end(), offset);
-  position.line = static_cast<int64_t>(line - editorLineStarts_.begin()) - 1;
-  for (size_t i = *(line - 1); i < offset; i += CharacterBytes(text_, i, offset))
-    position.character += Utf16Units(static_cast<unsigned char>(text_[i]));
-  if (column < pos) position.character += pos - column;
-  return position;
+  return PositionFinder(*this).PositionOf(row, pos);
 }
 
 size_t DocumentText::RowContentStart(size_t index) const {
@@ -115,9 +95,8 @@ size_t DocumentText::RowContentStart(size_t index) const {
 }
 
 SourcePlace DocumentText::PlaceOf(EditorPosition position) const {
-  const size_t line = static_cast<size_t>(std::max<int64_t>(position.line, 0));
-  if (line >= editorLineStarts_.size())
-    return {static_cast<int32_t>(rowStarts_.size() + (line - editorLineStarts_.size()) + 1), 1};
+  // A position past the end of the text stands at its end, as OffsetOf puts it: the
+  // place is always one of the text, whatever the client sent.
   const size_t offset = OffsetOf(position);
   const auto row = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), offset);
   const size_t start =
@@ -132,6 +111,86 @@ void DocumentText::Replace(EditorPosition start, EditorPosition end, const std::
   if (to < from) std::swap(from, to);
   text_.replace(from, to - from, with);
   IndexLines();
+}
+
+namespace {
+thread_local uint64_t charactersStepped = 0;
+}  // namespace
+
+uint64_t CharactersStepped() { return charactersStepped; }
+
+void PositionFinder::WalkTo(size_t index, int32_t pos) {
+  const std::string& text = text_.text_;
+  if (index == index_) StepBackTo(pos);
+  if (index != index_ || pos < column_) {
+    index_ = index;
+    column_ = 1;
+    offset_ = text_.RowContentStart(index);
+    rowEnd_ = index + 1 < text_.rowStarts_.size() ? text_.rowStarts_[index + 1] - 1 : text.size();
+    if (rowEnd_ > offset_ && text[rowEnd_ - 1] == '\r') --rowEnd_;
+    // A row starts an editor line, but for the byte-order mark before the first row's
+    // column 1, which the editor counts as a character of its own.
+    const auto& lines = text_.editorLineStarts_;
+    const auto line = std::upper_bound(lines.begin(), lines.end(), offset_) - 1;
+    position_ = {static_cast<int64_t>(line - lines.begin()), 0};
+    for (size_t i = *line; i < offset_; i += CharacterBytes(text, i, offset_))
+      position_.character += Utf16Units(static_cast<unsigned char>(text[i]));
+  }
+  while (column_ < pos && offset_ < rowEnd_) {
+    // Every '\r' before the row's end is a lone one (the '\r' of a CRLF is past it): it
+    // ends the editor's line inside the reader's row.
+    const auto lead = static_cast<unsigned char>(text[offset_]);
+    if (lead == '\r') {
+      ++position_.line;
+      position_.character = 0;
+    } else {
+      position_.character += Utf16Units(lead);
+    }
+    offset_ += CharacterBytes(text, offset_, rowEnd_);
+    ++column_;
+    ++charactersStepped;
+  }
+}
+
+void PositionFinder::StepBackTo(int32_t pos) {
+  // Back over the characters between, as long as no line break of the editor's stands
+  // among them: ranges that overlap a little then cost their overlap, not their row.
+  const std::string& text = text_.text_;
+  const size_t rowStart = text_.RowContentStart(index_);
+  while (column_ > pos && offset_ > rowStart) {
+    size_t previous = offset_ - 1;
+    while (previous > rowStart && IsContinuationByte(static_cast<unsigned char>(text[previous])))
+      --previous;
+    const auto lead = static_cast<unsigned char>(text[previous]);
+    if (lead == '\r') {
+      index_ = SIZE_MAX;  // the walk starts again from the row's start
+      return;
+    }
+    position_.character -= Utf16Units(lead);
+    offset_ = previous;
+    --column_;
+    ++charactersStepped;
+  }
+}
+
+EditorPosition PositionFinder::PositionOf(int32_t row, int32_t pos) {
+  // A row past the end stands on as many lines past it.
+  const size_t index = row > 0 ? static_cast<size_t>(row - 1) : 0;
+  if (index >= text_.rowStarts_.size())
+    return {
+        static_cast<int64_t>(text_.editorLineStarts_.size() + (index - text_.rowStarts_.size())),
+        pos > 1 ? pos - 1 : 0};
+  WalkTo(index, pos);
+  EditorPosition position = position_;
+  if (column_ < pos) position.character += pos - column_;
+  return position;
+}
+
+bool PositionFinder::HasCharacterAt(int32_t row, int32_t pos) {
+  const size_t index = row > 0 ? static_cast<size_t>(row - 1) : 0;
+  if (index >= text_.rowStarts_.size() || pos < 1) return false;
+  WalkTo(index, pos);
+  return column_ == pos && offset_ < rowEnd_;
 }
 
 const Occurrence* Analysis::OccurrenceAt(int32_t row, int32_t pos) const {

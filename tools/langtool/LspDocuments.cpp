@@ -32,15 +32,16 @@ int Severity(LanugageV4::CompileLogLevel level) {
 }  // namespace
 
 json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
+  PositionFinder finder(text);
+  return DiagnosticJson(finder, diagnostic);
+}
+
+json DiagnosticJson(PositionFinder& finder, const Diagnostic& diagnostic) {
   // The range covers the lexeme or cell the fault is about; a fault that points at a
   // place covers the character there.
   int32_t length = diagnostic.endPos - diagnostic.pos;
-  if (length <= 0)
-    length = diagnostic.pos <= static_cast<int32_t>(CharacterCount(
-                                   text.Line(static_cast<size_t>(diagnostic.row - 1))))
-                 ? 1
-                 : 0;
-  return {{"range", RangeJson(text, diagnostic.row, diagnostic.pos, length)},
+  if (length <= 0) length = finder.HasCharacterAt(diagnostic.row, diagnostic.pos) ? 1 : 0;
+  return {{"range", RangeJson(finder, diagnostic.row, diagnostic.pos, length)},
           {"severity", Severity(diagnostic.level)},
           {"code", diagnostic.code},
           {"source", "langtool"},
@@ -51,8 +52,9 @@ void Server::Publish(const std::string& uri) {
   json diagnostics = json::array();
   json params = {{"uri", uri}};
   if (auto it = documents_.find(uri); it != documents_.end()) {
+    PositionFinder finder(it->second.text);
     for (const Diagnostic& diagnostic : it->second.analysis.report.diagnostics)
-      diagnostics.push_back(DiagnosticJson(it->second.text, diagnostic));
+      diagnostics.push_back(DiagnosticJson(finder, diagnostic));
     params["version"] = it->second.version;
   }
   params["diagnostics"] = diagnostics;

@@ -48,6 +48,10 @@ EditorPosition PositionMember(const json& object, const char* key) {
   EditorPosition position{IntegerMember(value, "line"), IntegerMember(value, "character")};
   if (position.line < 0 || position.character < 0)
     throw RpcError{kInvalidParams, std::string(key) + " is negative"};
+  // The protocol's positions are unsigned integers below 2^31; a client's wider integer
+  // beyond them names no place, and must not wrap to one.
+  if (position.line > kMaxPosition || position.character > kMaxPosition)
+    throw RpcError{kInvalidParams, std::string(key) + " is above 2^31-1"};
   return position;
 }
 
@@ -60,8 +64,13 @@ json PositionJson(EditorPosition position) {
 }
 
 json RangeJson(const DocumentText& text, int32_t row, int32_t pos, int32_t length) {
-  return {{"start", PositionJson(text.PositionOf(row, pos))},
-          {"end", PositionJson(text.PositionOf(row, pos + length))}};
+  PositionFinder finder(text);
+  return RangeJson(finder, row, pos, length);
+}
+
+json RangeJson(PositionFinder& finder, int32_t row, int32_t pos, int32_t length) {
+  return {{"start", PositionJson(finder.PositionOf(row, pos))},
+          {"end", PositionJson(finder.PositionOf(row, pos + length))}};
 }
 
 std::string Code(const std::string& text) { return "`" + Printable(text) + "`"; }
@@ -225,14 +234,18 @@ int ServeLanguageProtocol(std::istream& in, std::ostream& out) {
   lsp::Server server(out);
   std::string body;
   while (!server.Exited()) {
-    const FrameStatus status = ReadFrame(in, body);
+    uint64_t oversized = 0;
+    const FrameStatus status = ReadFrame(in, body, oversized);
     if (status == FrameStatus::End) break;
     try {
+      // An oversized body is refused as soon as its header is read: the client may be
+      // waiting for the answer before it sends the rest.
       server.Receive(status, body);
     } catch (const std::exception& error) {
       // Out of memory or a stream that cannot be written: nothing can be answered.
       return 1;
     }
+    if (status == FrameStatus::TooLarge && !SkipBody(in, oversized)) break;
   }
   return server.Exited() ? server.ExitStatus() : 1;
 }

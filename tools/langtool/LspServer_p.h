@@ -28,6 +28,9 @@ constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestFailed = -32803;
 
+// The largest line or character a position may give: the protocol's `uinteger`.
+constexpr int64_t kMaxPosition = 2147483647;
+
 // Thrown by a handler: a request is answered with it, a notification is dropped.
 struct RpcError {
   int code;
@@ -52,8 +55,12 @@ std::string UriOf(const json& params);
 
 json PositionJson(EditorPosition position);
 json RangeJson(const DocumentText& text, int32_t row, int32_t pos, int32_t length);
+// The same through a finder, for a series of ranges: those in order of place cost one walk
+// over each row, however many of them a row holds.
+json RangeJson(PositionFinder& finder, int32_t row, int32_t pos, int32_t length);
 // A diagnostic as the protocol sends it (LspDocuments.cpp, next to its publication).
 json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic);
+json DiagnosticJson(PositionFinder& finder, const Diagnostic& diagnostic);
 // `text` as inline code of a Markdown text or a message.
 std::string Code(const std::string& text);
 // A function's declaration as `name(parameters) -> type`.

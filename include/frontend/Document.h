@@ -51,12 +51,15 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   // The front-end place (row from 1, 1-based column in characters) of an editor position.
   [[nodiscard]] SourcePlace PlaceOf(EditorPosition position) const;
 
-  // Replaces the text between two editor positions (in either order).
+  // Replaces the text between two editor positions (in either order). Costs a move of
+  // the text and of the line starts after the edit, never a new scan of the whole text.
   void Replace(EditorPosition start, EditorPosition end, const std::string& with);
 
  private:
   friend class PositionFinder;
   void IndexLines();
+  // Brings the line starts up to date after bytes [from, oldTo) became [from, newTo).
+  void Reindex(size_t from, size_t oldTo, size_t newTo);
   // The end of the editor's line `line`, before its break.
   [[nodiscard]] size_t EditorLineEnd(size_t line) const;
   // Where the reader's column 1 of row `index + 1` is.
@@ -96,6 +99,11 @@ class LANGUAGE_FRONTEND_EXPORT PositionFinder {
 // since it started: the measure by which the editor's requests are shown to be linear in
 // the text.
 [[nodiscard]] LANGUAGE_FRONTEND_EXPORT uint64_t CharactersStepped();
+
+// How many statements the analyses of the calling thread have checked since it started
+// (a fresh analysis checks each of its text's, a re-check those it was asked to): the
+// measure by which edits are shown to re-check what they touch, once.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT uint64_t StatementsChecked();
 
 enum class NameKind { Variable, Constant, Function, Alias };
 
@@ -157,12 +165,37 @@ struct LANGUAGE_FRONTEND_EXPORT Analysis {
   // statement, or the session's look-ups of suggestions reached their bound): then the
   // analysis is stale, and the whole text must be analysed again (ApplyEdit's caller does).
   [[nodiscard]] bool UpdateStatement(int32_t row, const std::string& line);
+  // The same for several statement rows at once (by row, each once), with the report and
+  // the names made once for all of them.
+  [[nodiscard]] bool UpdateStatements(const std::vector<int32_t>& rows, const DocumentText& text);
 
   // The front end's state of this text (declarations, each statement's diagnostics),
   // kept so that an edit of one statement re-checks that statement alone.
   struct State;
   std::shared_ptr<State> state;
 };
+
+// What the edits applied to a text since its analysis was last brought up to date ask
+// of that analysis.
+struct LANGUAGE_FRONTEND_EXPORT PendingChecks {
+  bool whole = false;         // the whole text must be analysed afresh
+  std::vector<int32_t> rows;  // else: the statement rows whose text changed, by row
+  [[nodiscard]] bool Empty() const { return !whole && rows.empty(); }
+};
+
+// Applies one edit of an editor to `text`, noting in `pending` what it makes stale in
+// `analysis`: the one statement row it stays inside, or else the whole text. The analysis
+// is left as it is: Recheck brings it up to date once for any number of edits.
+LANGUAGE_FRONTEND_EXPORT void ApplyEditText(DocumentText& text, const Analysis& analysis,
+                                            PendingChecks& pending, EditorPosition start,
+                                            EditorPosition end, const std::string& with);
+
+// Brings `analysis` up to date with `text` after the edits noted in `pending`, each
+// statement noted checked once, or the whole text analysed afresh where an edit went
+// beyond one statement (or the short way could differ from a fresh analysis); then
+// empties `pending`. The analysis then equals a fresh one of the same text.
+LANGUAGE_FRONTEND_EXPORT void Recheck(const DocumentText& text, Analysis& analysis,
+                                      PendingChecks& pending);
 
 // Applies one edit of an editor to `text` and, while it stays inside one row that is and
 // remains a statement, re-checks that row alone in `analysis`. False when the whole text

@@ -110,14 +110,38 @@ void DocumentText::Replace(EditorPosition start, EditorPosition end, const std::
   size_t to = OffsetOf(end);
   if (to < from) std::swap(from, to);
   text_.replace(from, to - from, with);
-  IndexLines();
+  Reindex(from, to, from + with.size());
+}
+
+void DocumentText::Reindex(size_t from, size_t oldTo, size_t newTo) {
+  // Whether byte i ends a line depends on it and the byte after (a '\r' before a '\n'
+  // does not), so the starts after bytes from-1 to newTo are found again; those after
+  // them only move.
+  const size_t low = std::max<size_t>(from, 1);
+  auto update = [&](std::vector<size_t>& starts, bool editor) {
+    const auto first = std::lower_bound(starts.begin() + 1, starts.end(), low);
+    const auto last = std::upper_bound(first, starts.end(), oldTo + 1);
+    for (auto it = last; it != starts.end(); ++it) *it = *it - oldTo + newTo;
+    std::vector<size_t> found;
+    for (size_t i = low - 1; i <= newTo && i < text_.size(); ++i) {
+      const bool lineFeed = text_[i] == '\n';
+      const bool loneReturn = text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n');
+      if (lineFeed || (editor && loneReturn)) found.push_back(i + 1);
+    }
+    starts.insert(starts.erase(first, last), found.begin(), found.end());
+  };
+  update(rowStarts_, false);
+  update(editorLineStarts_, true);
 }
 
 namespace {
 thread_local uint64_t charactersStepped = 0;
+thread_local uint64_t statementsChecked = 0;
 }  // namespace
 
 uint64_t CharactersStepped() { return charactersStepped; }
+
+uint64_t StatementsChecked() { return statementsChecked; }
 
 void PositionFinder::WalkTo(size_t index, int32_t pos) {
   const std::string& text = text_.text_;
@@ -321,6 +345,7 @@ struct Analysis::State {
   // Lexes, parses and checks one statement line, as the check driver does; its tokens
   // go to `tokens`.
   void CheckStatement(int32_t row, std::string_view text, std::vector<StatementToken>& tokens) {
+    ++statementsChecked;
     std::vector<Lexeme> lexemes;
     ReadStatement(text, row, operators, logger, lexemes,
                   [this](CSyntaxTreeNode* root) { checker.CheckTree(root); });
@@ -339,11 +364,13 @@ struct Analysis::State {
     statements[row] = std::move(found);
   }
 
-  // Forgets the uses that the statement of `row` recorded.
-  void DropUses(int32_t row) {
-    auto drop = [row](std::vector<SourcePlace>& uses) {
+  // Forgets the uses that the statements of `rows` (by row) recorded.
+  void DropUses(const std::vector<int32_t>& rows) {
+    auto drop = [&rows](std::vector<SourcePlace>& uses) {
       uses.erase(std::remove_if(uses.begin(), uses.end(),
-                                [row](const SourcePlace& use) { return use.row == row; }),
+                                [&rows](const SourcePlace& use) {
+                                  return std::binary_search(rows.begin(), rows.end(), use.row);
+                                }),
                  uses.end());
     };
     for (const auto& entry : symbols.Names()) drop(symbols.FindName(entry.first)->uses);
@@ -393,29 +420,110 @@ void CollectNames(Analysis& analysis) {
                    });
 }
 
-// Replaces the items of one row, in a list kept in row order, by `fresh`.
+// Replaces the items of `rows` (by row), in a list kept in row order, by `fresh` (in row
+// order, of those rows only): one merge, however many rows.
 template <typename Item>
-void ReplaceRow(std::vector<Item>& items, int32_t row, const std::vector<Item>& fresh) {
-  struct ByRow {
-    bool operator()(const Item& item, int32_t r) const { return item.row < r; }
-    bool operator()(int32_t r, const Item& item) const { return r < item.row; }
+void ReplaceRows(std::vector<Item>& items, const std::vector<int32_t>& rows,
+                 std::vector<Item>& fresh) {
+  std::vector<Item> out;
+  out.reserve(items.size() + fresh.size());
+  auto next = fresh.begin();
+  for (Item& item : items) {
+    for (; next != fresh.end() && next->row <= item.row; ++next) out.push_back(std::move(*next));
+    if (!std::binary_search(rows.begin(), rows.end(), item.row)) out.push_back(std::move(item));
+  }
+  for (; next != fresh.end(); ++next) out.push_back(std::move(*next));
+  items = std::move(out);
+}
+
+// The row of `place` as the reader counts it, and whether `with` leaves the rows as they
+// are, taken before the text changes: a lone '\r' ends the editor's line but not the
+// reader's row.
+bool StaysInRow(const DocumentText& text, EditorPosition start, EditorPosition end,
+                const std::string& with, int32_t& row) {
+  row = text.PlaceOf(start).row;
+  return row == text.PlaceOf(end).row && with.find_first_of("\r\n") == std::string::npos;
+}
+
+// Takes the new text of the statement rows in `updates` (by row, each once), checking each
+// statement once and the report and the names once for all; false where the analysis
+// could then differ from a fresh one (see Analysis::UpdateStatement).
+bool UpdateRows(Analysis& analysis,
+                const std::vector<std::pair<int32_t, std::string_view>>& updates) {
+  Analysis::State* state = analysis.state.get();
+  if (state == nullptr) return false;
+  std::vector<int32_t> rows;
+  rows.reserve(updates.size());
+  for (const auto& [row, line] : updates) {
+    if (!std::binary_search(analysis.statementRows.begin(), analysis.statementRows.end(), row))
+      return false;
+    // Still a statement by the reader's own rule, or the whole text must be read again.
+    if (ClassifyLine(line) != LineKind::Content) return false;
+    rows.push_back(row);
+  }
+  state->DropUses(rows);
+  std::vector<StatementToken> fresh;
+  for (const auto& [row, line] : updates) {
+    std::string_view text = line;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    state->CheckStatement(row, text, fresh);
+  }
+  // The statements checked in this session, typed and deleted ones among them, have used
+  // the bound of suggestions up: a fresh analysis of the text may suggest otherwise.
+  if (state->checker.SuggestionsCut()) return false;
+  ReplaceRows(analysis.tokens, rows, fresh);
+  analysis.report = Report(*state, analysis.tableRows);
+  // The declarations stand where they stood; only these rows' uses are new.
+  std::vector<Occurrence> uses;
+  auto add = [&](NameKind kind, const std::string& name, const std::string& variable,
+                 const std::vector<SourcePlace>& places) {
+    for (const SourcePlace& place : places)
+      if (std::binary_search(rows.begin(), rows.end(), place.row))
+        uses.push_back({place.row, place.pos, static_cast<int32_t>(CharacterCount(name)), kind,
+                        name, variable, false});
   };
-  const auto [first, last] = std::equal_range(items.begin(), items.end(), row, ByRow{});
-  items.insert(items.erase(first, last), fresh.begin(), fresh.end());
+  for (const auto& [name, symbol] : state->symbols.Names())
+    add(symbol.isConstant ? NameKind::Constant : NameKind::Variable, name, "", symbol.uses);
+  for (const auto& [name, overloads] : state->symbols.Overloads())
+    for (const Overload& overload : overloads) add(NameKind::Function, name, "", overload.uses);
+  for (const Alias& alias : state->symbols.Aliases())
+    add(NameKind::Alias, alias.alias, alias.variable, alias.uses);
+  std::stable_sort(uses.begin(), uses.end(), [](const Occurrence& a, const Occurrence& b) {
+    return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+  });
+  ReplaceRows(analysis.occurrences, rows, uses);
+  return true;
 }
 
 }  // namespace
 
+void ApplyEditText(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+                   EditorPosition start, EditorPosition end, const std::string& with) {
+  int32_t row = 0;
+  const bool oneRow = !pending.whole && StaysInRow(text, start, end, with, row);
+  text.Replace(start, end, with);
+  if (pending.whole) return;
+  if (!oneRow || static_cast<size_t>(row - 1) >= text.LineCount() ||
+      !std::binary_search(analysis.statementRows.begin(), analysis.statementRows.end(), row)) {
+    pending = PendingChecks{true, {}};
+    return;
+  }
+  const auto at = std::lower_bound(pending.rows.begin(), pending.rows.end(), row);
+  if (at == pending.rows.end() || *at != row) pending.rows.insert(at, row);
+}
+
+void Recheck(const DocumentText& text, Analysis& analysis, PendingChecks& pending) {
+  if (!pending.whole && !pending.rows.empty() && !analysis.UpdateStatements(pending.rows, text))
+    pending.whole = true;
+  if (pending.whole) analysis = Analyse(text.Text());
+  pending = PendingChecks{};
+}
+
 bool ApplyEdit(DocumentText& text, Analysis& analysis, EditorPosition start, EditorPosition end,
                const std::string& with) {
-  // The rows the edit touches, as the reader counts them (a lone '\r' ends the editor's
-  // line but not the reader's row), taken before the text changes.
-  const int32_t row = text.PlaceOf(start).row;
-  const bool oneRow =
-      row == text.PlaceOf(end).row && with.find_first_of("\r\n") == std::string::npos;
-  text.Replace(start, end, with);
-  return oneRow && static_cast<size_t>(row - 1) < text.LineCount() &&
-         analysis.UpdateStatement(row, text.LineAsRead(static_cast<size_t>(row - 1)));
+  PendingChecks pending;
+  ApplyEditText(text, analysis, pending, start, end, with);
+  return !pending.whole && analysis.UpdateStatements(pending.rows, text);
 }
 
 Analysis Analyse(const std::string& text) {
@@ -439,39 +547,20 @@ Analysis Analyse(const std::string& text) {
 }
 
 bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
-  if (state == nullptr || !std::binary_search(statementRows.begin(), statementRows.end(), row))
-    return false;
-  // Still a statement by the reader's own rule, or the whole text must be read again.
-  if (ClassifyLine(line) != LineKind::Content) return false;
-  std::string_view text = line;
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  state->DropUses(row);
-  std::vector<StatementToken> fresh;
-  state->CheckStatement(row, text, fresh);
-  // The statements checked in this session, typed and deleted ones among them, have used
-  // the bound of suggestions up: a fresh analysis of the text may suggest otherwise.
-  if (state->checker.SuggestionsCut()) return false;
-  ReplaceRow(tokens, row, fresh);
-  report = Report(*state, tableRows);
-  // The declarations stand where they stood; only this row's uses are new.
-  std::vector<Occurrence> uses;
-  auto add = [&](NameKind kind, const std::string& name, const std::string& variable,
-                 const std::vector<SourcePlace>& places) {
-    for (const SourcePlace& place : places)
-      if (place.row == row)
-        uses.push_back({row, place.pos, static_cast<int32_t>(CharacterCount(name)), kind, name,
-                        variable, false});
-  };
-  for (const auto& [name, symbol] : state->symbols.Names())
-    add(symbol.isConstant ? NameKind::Constant : NameKind::Variable, name, "", symbol.uses);
-  for (const auto& [name, overloads] : state->symbols.Overloads())
-    for (const Overload& overload : overloads) add(NameKind::Function, name, "", overload.uses);
-  for (const Alias& alias : state->symbols.Aliases())
-    add(NameKind::Alias, alias.alias, alias.variable, alias.uses);
-  std::stable_sort(uses.begin(), uses.end(),
-                   [](const Occurrence& a, const Occurrence& b) { return a.pos < b.pos; });
-  ReplaceRow(occurrences, row, uses);
-  return true;
+  return UpdateRows(*this, {{row, line}});
+}
+
+bool Analysis::UpdateStatements(const std::vector<int32_t>& rows, const DocumentText& text) {
+  std::vector<std::string> lines;
+  lines.reserve(rows.size());
+  std::vector<std::pair<int32_t, std::string_view>> updates;
+  updates.reserve(rows.size());
+  for (int32_t row : rows) {
+    if (row < 1 || static_cast<size_t>(row - 1) >= text.LineCount()) return false;
+    lines.push_back(text.LineAsRead(static_cast<size_t>(row - 1)));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) updates.push_back({rows[i], lines[i]});
+  return UpdateRows(*this, updates);
 }
 
 }  // namespace LanguageFrontend

@@ -27,18 +27,14 @@ struct Change {
 };
 
 // One didChange with its content changes, handled as the server handles it: each change
-// applied in order through ApplyEdit while every change so far stayed inside one row
-// that is and remains a statement, and the whole text analysed once at the end otherwise.
+// applied in order to the text, noting the statement rows it touched (or the whole text),
+// then the analysis brought up to date once.
 void ApplyAsTheServerDoes(DocumentText& text, Analysis& analysis,
                           const std::vector<Change>& changes) {
-  bool whole = false;
-  for (const Change& change : changes) {
-    if (whole)
-      text.Replace(change.start, change.end, change.text);
-    else
-      whole = !ApplyEdit(text, analysis, change.start, change.end, change.text);
-  }
-  if (whole) analysis = Analyse(text.Text());
+  LanguageFrontend::PendingChecks pending;
+  for (const Change& change : changes)
+    LanguageFrontend::ApplyEditText(text, analysis, pending, change.start, change.end, change.text);
+  LanguageFrontend::Recheck(text, analysis, pending);
 }
 
 // ---- the analysis as lines of text, so that a difference prints as one ----

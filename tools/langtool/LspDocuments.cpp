@@ -100,23 +100,30 @@ void Server::Change(const json& params) {
     edits.push_back(std::move(edit));
   }
   OpenDocument& document = it->second;
-  bool whole = false;
-  for (const Edit& edit : edits) {
+  for (Edit& edit : edits) {
     if (edit.whole) {
-      document.text = DocumentText(edit.text);
-      whole = true;
-      continue;
+      document.text = DocumentText(std::move(edit.text));
+      document.pending.whole = true;
+    } else {
+      ApplyEditText(document.text, document.analysis, document.pending, edit.start, edit.end,
+                    edit.text);
     }
-    if (whole)
-      document.text.Replace(edit.start, edit.end, edit.text);
-    else
-      whole = !ApplyEdit(document.text, document.analysis, edit.start, edit.end, edit.text);
   }
   const json& item = Member(params, "textDocument");
   if (item.contains("version") && item["version"].is_number_integer())
     document.version = item["version"].get<int64_t>();
-  if (whole) document.analysis = Analyse(document.text.Text());
-  Publish(uri);
+  // Re-checked by CatchUp, once for this change and any newer one that already waits.
+  behind_.insert(uri);
+}
+
+void Server::CatchUp() {
+  for (const std::string& uri : behind_) {
+    const auto it = documents_.find(uri);
+    if (it == documents_.end()) continue;
+    Recheck(it->second.text, it->second.analysis, it->second.pending);
+    Publish(uri);
+  }
+  behind_.clear();
 }
 
 void Server::Save(const json& params) {

@@ -158,6 +158,7 @@ void Server::Receive(FrameStatus status, const std::string& body) {
     return;
   }
   const std::string method = message["method"].get<std::string>();
+  if (method != "textDocument/didChange") CatchUp();
   static const json kNoParams = nullptr;
   const json& params = message.contains("params") ? message["params"] : kNoParams;
   if (hasId)
@@ -246,6 +247,12 @@ int ServeLanguageProtocol(std::istream& in, std::ostream& out) {
       return 1;
     }
     if (status == FrameStatus::TooLarge && !SkipBody(in, oversized)) break;
+    try {
+      // Changes that arrived together are re-checked once the input holds no newer one.
+      if (server.Behind() && in.rdbuf()->in_avail() <= 0) server.CatchUp();
+    } catch (const std::exception& error) {
+      return 1;
+    }
   }
   return server.Exited() ? server.ExitStatus() : 1;
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -41,6 +42,8 @@ struct OpenDocument {
   DocumentText text;
   int64_t version = 0;
   Analysis analysis;
+  // What the changes since the last re-check ask of the analysis; empty: it is current.
+  PendingChecks pending;
 };
 
 // ---- reading parameters (each throws RpcError with kInvalidParams) ----
@@ -76,6 +79,11 @@ class Server {
   explicit Server(std::ostream& out) : out_(out) {}
 
   void Receive(FrameStatus status, const std::string& body);
+  // Re-checks and publishes the documents changed since their last re-check. The loop
+  // calls it when no more input waits; any message but a change does first, so that a
+  // series of changes that arrive together is re-checked once, after the newest.
+  void CatchUp();
+  [[nodiscard]] bool Behind() const { return !behind_.empty(); }
 
   [[nodiscard]] bool Exited() const { return exited_; }
   [[nodiscard]] int ExitStatus() const { return shutdown_ ? 0 : 1; }
@@ -145,6 +153,7 @@ class Server {
 
   std::ostream& out_;
   std::map<std::string, OpenDocument> documents_;
+  std::set<std::string> behind_;  // the documents with changes not yet re-checked
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;

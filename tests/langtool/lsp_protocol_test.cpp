@@ -143,6 +143,10 @@ TEST(LspProtocol, AnswersEveryFrameAsTheProtocolSays) {
       {"a header block without Content-Length",
        kInitialize + "Content-Type: application/json\r\n\r\n" + kShutdownExit,
        "1:ok null:-32700 99:ok", 0},
+      {"a Content-Length without a value",
+       kInitialize + "Content-Length:\r\n\r\n" + Frame(Request(2, "workspace/nothing")) +
+           "Content-Length: \t\r\n\r\n" + kShutdownExit,
+       "1:ok null:-32700 2:-32601 null:-32700 99:ok", 0},
       {"a Content-Length that is no number",
        kInitialize + "Content-Length: 1x\r\n\r\n" + kShutdownExit, "1:ok null:-32700 99:ok", 0},
       {"a header cut by the end of input", kInitialize + "Content-Len", "1:ok", 1},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LspServer.h"
+#include "LspServer_p.h"
 #include "frontend/Document.h"
 #include "lsp_frames.h"
 #include "run_tool.h"
@@ -233,6 +234,93 @@ TEST(LspLongLines, EveryRequestIsLinearInTheText) {
     const json& last = found[static_cast<size_t>(uses) + 1]["range"];
     EXPECT_EQ(Where(last), "3:" + std::to_string(4 * uses) + "-3:" + std::to_string(4 * uses + 1));
   }
+}
+
+// ---- open documents ----
+
+// One word per frame the server wrote: "ID:ok", "ID:CODE", "shown" for a message to
+// show, "published" for a publication of diagnostics, "cleared" for one of none.
+std::string Summary(const std::string& written) {
+  std::string out;
+  for (const json& frame : Frames(written)) {
+    if (!out.empty()) out += " ";
+    if (frame.value("method", "") == "window/showMessage")
+      out += "shown";
+    else if (frame.contains("method"))
+      out += frame["params"]["diagnostics"].empty() ? "cleared" : "published";
+    else
+      out += frame["id"].dump() + ":" +
+             (frame.contains("error") ? frame["error"]["code"].dump() : std::string("ok"));
+  }
+  return out;
+}
+
+json OpenAs(const std::string& uri, const std::string& text) {
+  return Notification("textDocument/didOpen",
+                      {{"textDocument", {{"uri", uri}, {"version", 1}, {"text", text}}}});
+}
+
+json HoverOn(int id, const std::string& uri) {
+  return Request(id, "textDocument/hover",
+                 {{"textDocument", {{"uri", uri}}}, {"position", {{"line", 0}, {"character", 0}}}});
+}
+
+// Past the bounds of the documents it keeps, the server refuses to open one more (and
+// tells the client why), and closes one that a change grows past them; a document
+// opened again in place of itself, or after another was closed, is served.
+TEST(LspDocumentLimits, RefuseDocumentsPastThem) {
+  const std::string small = "[statements]\nx = 1 !\n";  // x is undeclared
+  const std::string large(600, '#');
+  struct Case {
+    const char* name;
+    std::vector<json> messages;
+    const char* expected;
+  };
+  const json start = {{"line", 0}, {"character", 0}};
+  const json edit = {{"range", {{"start", start}, {"end", start}}}, {"text", large}};
+  const json grow = Notification("textDocument/didChange",
+                                 {{"textDocument", {{"uri", "file:///a"}, {"version", 2}}},
+                                  {"contentChanges", json::array({edit})}});
+  const std::vector<Case> cases = {
+      {"a third document",
+       {OpenAs("file:///a", small), OpenAs("file:///b", small), OpenAs("file:///c", small),
+        HoverOn(5, "file:///c")},
+       "published published shown 5:-32803"},
+      {"a document opened again, and one after a close",
+       {OpenAs("file:///a", small), OpenAs("file:///b", small), OpenAs("file:///a", small),
+        Notification("textDocument/didClose", {{"textDocument", {{"uri", "file:///b"}}}}),
+        OpenAs("file:///c", small), HoverOn(5, "file:///c")},
+       "published published published cleared published 5:ok"},
+      {"more text than the bound",
+       {OpenAs("file:///a", large), OpenAs("file:///b", large), HoverOn(5, "file:///b")},
+       "published shown 5:-32803"},
+      {"a document grown past the bound",
+       {OpenAs("file:///a", large), grow, HoverOn(5, "file:///a")},
+       "published shown cleared 5:-32803"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out;
+    langtool::lsp::Server server(out, langtool::DocumentLimits{2, 1000});
+    server.Receive(langtool::FrameStatus::Message,
+                   Request(1, "initialize", {{"capabilities", json::object()}}).dump());
+    const size_t initialized = out.str().size();
+    for (const json& message : c.messages) {
+      server.Receive(langtool::FrameStatus::Message, message.dump());
+      if (server.Behind()) server.CatchUp();
+    }
+    EXPECT_EQ(Summary(out.str().substr(initialized)), c.expected) << c.name;
+  }
+}
+
+// The bound the server is built with: a thousand documents open at once.
+TEST(LspDocumentLimits, AreAThousandDocuments) {
+  std::string input = kInitialize;
+  for (int i = 0; i <= 1000; ++i)
+    input += Frame(OpenAs("file:///" + std::to_string(i), "# " + std::to_string(i) + "\n"));
+  input += Frame(HoverOn(5, "file:///999")) + Frame(HoverOn(6, "file:///1000")) + kShutdownExit;
+  const std::map<int, json> answers = Answers(Serve(input));
+  EXPECT_FALSE(answers.at(5).contains("code")) << answers.at(5);
+  EXPECT_EQ(answers.at(6).value("code", 0), -32803);
 }
 
 // ---- oversized messages ----

@@ -73,8 +73,29 @@ void Server::Open(const json& params) {
   OpenDocument document;
   document.text = DocumentText(TextMember(item, "text"));
   document.version = IntegerMember(item, "version");
+  const auto reopened = documents_.find(uri);
+  if (reopened == documents_.end() && documents_.size() >= limits_.documents)
+    return Refuse(uri, "more than " + std::to_string(limits_.documents) + " documents are open");
+  const size_t others =
+      OpenTextBytes() - (reopened != documents_.end() ? reopened->second.text.Text().size() : 0);
+  if (others + document.text.Text().size() > limits_.textBytes)
+    return Refuse(uri, "the open documents would hold more than " +
+                           std::to_string(limits_.textBytes) + " bytes of text");
   documents_[uri] = std::move(document);
+  behind_.erase(uri);
   Reanalyse(uri);
+}
+
+void Server::Refuse(const std::string& uri, const std::string& why) {
+  Send({{"jsonrpc", "2.0"},
+        {"method", "window/showMessage"},
+        {"params", {{"type", 1}, {"message", "langtool does not serve " + uri + ": " + why}}}});
+}
+
+size_t Server::OpenTextBytes() const {
+  size_t bytes = 0;
+  for (const auto& entry : documents_) bytes += entry.second.text.Text().size();
+  return bytes;
 }
 
 void Server::Change(const json& params) {
@@ -112,6 +133,14 @@ void Server::Change(const json& params) {
   const json& item = Member(params, "textDocument");
   if (item.contains("version") && item["version"].is_number_integer())
     document.version = item["version"].get<int64_t>();
+  if (OpenTextBytes() > limits_.textBytes) {
+    // Grown past what the server holds: no longer served, rather than served wrong.
+    documents_.erase(it);
+    behind_.erase(uri);
+    Refuse(uri, "the open documents hold more than " + std::to_string(limits_.textBytes) +
+                    " bytes of text");
+    return Publish(uri);
+  }
   // Re-checked by CatchUp, once for this change and any newer one that already waits.
   behind_.insert(uri);
 }

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "LspLimits.h"
 #include "LspServer_p.h"
 #include "LspTransport.h"
 #include "frontend/Document.h"
@@ -128,6 +129,10 @@ void Server::Receive(FrameStatus status, const std::string& body) {
   }
   if (status == FrameStatus::BadHeader) {
     Fail(nullptr, kParseError, "header without a valid Content-Length");
+    return;
+  }
+  if (const JsonShape shape = ShapeOf(body); !shape.beyond.empty()) {
+    Fail(shape.id, kInvalidRequest, "message refused: " + shape.beyond);
     return;
   }
   const json message = json::parse(body, nullptr, false);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Langtool.h"
+#include "LspLimits.h"
 #include "LspTransport.h"
 #include "frontend/Document.h"
 
@@ -76,7 +77,7 @@ json SemanticTokensLegend();
 
 class Server {
  public:
-  explicit Server(std::ostream& out) : out_(out) {}
+  explicit Server(std::ostream& out, DocumentLimits limits = {}) : out_(out), limits_(limits) {}
 
   void Receive(FrameStatus status, const std::string& body);
   // Re-checks and publishes the documents changed since their last re-check. The loop
@@ -129,6 +130,10 @@ class Server {
   void Change(const json& params);
   void Save(const json& params);
   void Close(const json& params);
+  // Tells the client, as an error message to show, that `uri` is not served and why.
+  void Refuse(const std::string& uri, const std::string& why);
+  // The bytes of text of every open document.
+  [[nodiscard]] size_t OpenTextBytes() const;
   // The open document of params.textDocument; throws RpcError when there is none.
   OpenDocument& Document(const json& params);
   // The document and the front-end place of params.position.
@@ -152,6 +157,7 @@ class Server {
   json CodeActions(const json& params);
 
   std::ostream& out_;
+  DocumentLimits limits_;
   std::map<std::string, OpenDocument> documents_;
   std::set<std::string> behind_;  // the documents with changes not yet re-checked
   bool initialized_ = false;

@@ -409,7 +409,15 @@ void CollectNames(Analysis& analysis) {
   for (const TableRow& row : analysis.tableRows) rows[row.row] = &row;
   analysis.declarations.clear();
   analysis.occurrences.clear();
-  CollectSymbols(analysis, analysis.state->symbols, rows);
+  // Kept as long as the editor shows the document: made at its size, not grown into.
+  const SymbolTable& symbols = analysis.state->symbols;
+  size_t count = 0;
+  for (const auto& entry : symbols.Names()) count += 1 + entry.second.uses.size();
+  for (const auto& entry : symbols.Overloads())
+    for (const Overload& overload : entry.second) count += 1 + overload.uses.size();
+  for (const Alias& alias : symbols.Aliases()) count += 1 + alias.uses.size();
+  analysis.occurrences.reserve(count);
+  CollectSymbols(analysis, symbols, rows);
   std::stable_sort(analysis.declarations.begin(), analysis.declarations.end(),
                    [](const Declaration& a, const Declaration& b) {
                      return a.row != b.row ? a.row < b.row : a.pos < b.pos;

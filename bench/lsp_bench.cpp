@@ -255,7 +255,8 @@ void BM_LspLongLine(benchmark::State& state) {
           {{"textDocument", {{"uri", uri}}}, {"position", {{"line", 3}, {"character", 8}}}}}});
     TimeUntil(session, state, request, "\"id\":" + std::to_string(id) + ",");
   }
-  state.SetLabel("target <= 1x base_check per request on a line of 10^5 uses");
+  // The answer itself is 10^5 locations, 8 MB of JSON, which the server builds and writes.
+  state.SetLabel("target <= 10x base_check per request on a line of 10^5 uses");
 }
 BENCHMARK(BM_LspLongLine)
     ->Name("Langtool/lsp_long_line/lib")

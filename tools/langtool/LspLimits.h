@@ -19,9 +19,10 @@ constexpr size_t kMaxJsonValues = size_t{1} << 20;
 
 // Documents open at once, and their text in all: a document opened past either is
 // refused, and one that a change grows past the second is closed, each with a message to
-// the client. An open document's analysis takes about ten times its text.
+// the client. An open document with its analysis takes about 40 times its text (10^5
+// statements: 5.4 MB of text, 221 MB), so the text bound keeps them within 1.3 GB.
 constexpr size_t kMaxOpenDocuments = 1000;
-constexpr size_t kMaxOpenTextBytes = size_t{128} << 20;
+constexpr size_t kMaxOpenTextBytes = size_t{32} << 20;
 
 // The bounds of the open documents one server keeps; the tests set smaller ones.
 struct DocumentLimits {

@@ -28,7 +28,7 @@ namespace {
 
 using LanguageFrontend::Analyse;
 using LanguageFrontend::Analysis;
-using LanguageFrontend::ApplyEditText;
+using LanguageFrontend::ApplyEdits;
 using LanguageFrontend::DocumentText;
 using LanguageFrontend::EditorPosition;
 using LanguageFrontend::PendingChecks;
@@ -91,14 +91,18 @@ Change ReadChange(fuzz::Input& input, const DocumentText& text) {
 // messages that arrived together.
 void Apply(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
            const std::vector<Change>& changes) {
+  std::vector<LanguageFrontend::TextEdit> run;
   for (const Change& change : changes) {
-    if (change.whole) {
-      text = DocumentText(change.text);
-      pending.whole = true;
+    if (!change.whole) {
+      run.push_back({change.start, change.end, change.text});
       continue;
     }
-    ApplyEditText(text, analysis, pending, change.start, change.end, change.text);
+    ApplyEdits(text, analysis, pending, run);
+    run.clear();
+    text = DocumentText(change.text);
+    pending.whole = true;
   }
+  ApplyEdits(text, analysis, pending, run);
 }
 
 // The edited text's lines must be those of the same text indexed afresh.

@@ -60,6 +60,7 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   void IndexLines();
   // Brings the line starts up to date after bytes [from, oldTo) became [from, newTo).
   void Reindex(size_t from, size_t oldTo, size_t newTo);
+  friend class EditSeries;
   // The end of the editor's line `line`, before its break.
   [[nodiscard]] size_t EditorLineEnd(size_t line) const;
   // Where the reader's column 1 of row `index + 1` is.
@@ -179,9 +180,26 @@ struct LANGUAGE_FRONTEND_EXPORT Analysis {
 // of that analysis.
 struct LANGUAGE_FRONTEND_EXPORT PendingChecks {
   bool whole = false;         // the whole text must be analysed afresh
-  std::vector<int32_t> rows;  // else: the statement rows whose text changed, by row
+  std::vector<int32_t> rows;  // else: the statement rows whose text changed (in any order)
   [[nodiscard]] bool Empty() const { return !whole && rows.empty(); }
 };
+
+// One edit of an editor: the text between two positions (in either order) replaced.
+struct LANGUAGE_FRONTEND_EXPORT TextEdit {
+  EditorPosition start, end;
+  std::string text;
+};
+
+// Applies a series of edits to `text`, each at the positions the ones before it leave, as
+// one didChange holds them, noting in `pending` what they make stale in `analysis`, as
+// ApplyEditText does for one. A series whose edits go down the text (each on a line below
+// the last one's end) or up it (each before the last one's start), as editors send the
+// edits of several cursors, is applied in one pass over the text, however many edits it
+// holds; an edit out of that order, or that makes or breaks a CRLF pair, costs a pass of
+// its own.
+LANGUAGE_FRONTEND_EXPORT void ApplyEdits(DocumentText& text, const Analysis& analysis,
+                                         PendingChecks& pending,
+                                         const std::vector<TextEdit>& edits);
 
 // Applies one edit of an editor to `text`, noting in `pending` what it makes stale in
 // `analysis`: the one statement row it stays inside, or else the whole text. The analysis

@@ -503,24 +503,141 @@ bool UpdateRows(Analysis& analysis,
   return true;
 }
 
-}  // namespace
-
-void ApplyEditText(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
-                   EditorPosition start, EditorPosition end, const std::string& with) {
-  int32_t row = 0;
-  const bool oneRow = !pending.whole && StaysInRow(text, start, end, with, row);
-  text.Replace(start, end, with);
+// Notes in `pending` what an edit of `text` (as it stands before the edit) makes stale:
+// the one statement row it stays inside, or else the whole text.
+void NoteEdit(const DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+              EditorPosition start, EditorPosition end, const std::string& with) {
   if (pending.whole) return;
+  int32_t row = 0;
+  const bool oneRow = StaysInRow(text, start, end, with, row);
   if (!oneRow || static_cast<size_t>(row - 1) >= text.LineCount() ||
       !std::binary_search(analysis.statementRows.begin(), analysis.statementRows.end(), row)) {
     pending = PendingChecks{true, {}};
     return;
   }
-  const auto at = std::lower_bound(pending.rows.begin(), pending.rows.end(), row);
-  if (at == pending.rows.end() || *at != row) pending.rows.insert(at, row);
+  pending.rows.push_back(row);
+}
+
+}  // namespace
+
+// The edits of a series held back while they go one way through the text, as pieces of
+// the text they started from, then applied together in one pass.
+class EditSeries {
+ public:
+  EditSeries(DocumentText& text, const Analysis& analysis, PendingChecks& pending)
+      : text_(text), analysis_(analysis), pending_(pending) {}
+
+  void Add(const TextEdit& edit) {
+    if (!Defer(edit)) {
+      Flush();
+      if (!Defer(edit)) {  // makes or breaks a CRLF pair: on its own
+        NoteEdit(text_, analysis_, pending_, edit.start, edit.end, edit.text);
+        text_.Replace(edit.start, edit.end, edit.text);
+      }
+    }
+  }
+
+  // Applies the held edits in one pass over the text.
+  void Flush() {
+    if (pieces_.empty()) return;
+    std::stable_sort(pieces_.begin(), pieces_.end(),
+                     [](const Piece& a, const Piece& b) { return a.from < b.from; });
+    const std::string& old = text_.text_;
+    std::string fresh;
+    size_t length = old.size();
+    for (const Piece& piece : pieces_) length += piece.with->size() - (piece.to - piece.from);
+    fresh.reserve(length);
+    size_t at = 0;
+    for (const Piece& piece : pieces_) {
+      fresh.append(old, at, piece.from - at);
+      fresh += *piece.with;
+      at = piece.to;
+    }
+    fresh.append(old, at, std::string::npos);
+    text_ = DocumentText(std::move(fresh));
+    pieces_.clear();
+    order_ = Order::Unknown;
+    lineDelta_ = 0;
+  }
+
+ private:
+  enum class Order { Unknown, Down, Up };
+  struct Piece {
+    size_t from, to;  // in the text the series started from
+    const std::string* with;
+  };
+
+  // Holds `edit` back where its places can be found in the text as it stood before the
+  // held edits; false where they cannot, or it would make or break a CRLF pair, whose
+  // lines the held edits' count of lines would miss.
+  bool Defer(const TextEdit& edit) {
+    if (edit.text.find('\r') != std::string::npos) return false;
+    EditorPosition start = edit.start, end = edit.end;
+    if (end.line < start.line || (end.line == start.line && end.character < start.character))
+      std::swap(start, end);
+    if (!pieces_.empty()) {
+      const bool below = start.line > lastEndLine_;
+      const bool above = end.line < firstStartLine_;
+      // A line below the last edit's is one of the text before the series, moved by the
+      // lines the held edits added; one past that text's end has no place in it.
+      const bool inText =
+          end.line - lineDelta_ < static_cast<int64_t>(text_.editorLineStarts_.size());
+      if (below && inText && order_ != Order::Up) {
+        start.line -= lineDelta_;
+        end.line -= lineDelta_;
+        order_ = Order::Down;
+      } else if (!(above && order_ != Order::Down)) {
+        return false;
+      } else {
+        order_ = Order::Up;
+      }
+    }
+    const size_t from = text_.OffsetOf(start);
+    const size_t to = std::max(from, text_.OffsetOf(end));
+    const std::string& old = text_.text_;
+    if (from > 0 && old[from - 1] == '\r') return false;
+    NoteEdit(text_, analysis_, pending_, start, end, edit.text);
+    const auto removed = static_cast<int64_t>(
+        std::upper_bound(text_.editorLineStarts_.begin(), text_.editorLineStarts_.end(), to) -
+        std::upper_bound(text_.editorLineStarts_.begin(), text_.editorLineStarts_.end(), from));
+    const auto added = static_cast<int64_t>(std::count(edit.text.begin(), edit.text.end(), '\n'));
+    // Where it stands once applied, in the positions of the text the edits leave.
+    const int64_t startLine = start.line + (order_ == Order::Down ? lineDelta_ : 0);
+    lastEndLine_ = startLine + added;
+    // The line where it really starts: a place past the text's end is taken at its end.
+    const auto& lines = text_.editorLineStarts_;
+    firstStartLine_ = std::upper_bound(lines.begin(), lines.end(), from) - lines.begin() - 1;
+    lineDelta_ += added - removed;
+    pieces_.push_back({from, to, &edit.text});
+    return true;
+  }
+
+  DocumentText& text_;
+  const Analysis& analysis_;
+  PendingChecks& pending_;
+  std::vector<Piece> pieces_;
+  Order order_ = Order::Unknown;
+  int64_t lineDelta_ = 0;       // lines the held edits added (less those they removed)
+  int64_t lastEndLine_ = 0;     // the line where the last held edit ends, once applied
+  int64_t firstStartLine_ = 0;  // the line where the last held edit starts, unmoved
+};
+
+void ApplyEdits(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+                const std::vector<TextEdit>& edits) {
+  EditSeries series(text, analysis, pending);
+  for (const TextEdit& edit : edits) series.Add(edit);
+  series.Flush();
+}
+
+void ApplyEditText(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+                   EditorPosition start, EditorPosition end, const std::string& with) {
+  NoteEdit(text, analysis, pending, start, end, with);
+  text.Replace(start, end, with);
 }
 
 void Recheck(const DocumentText& text, Analysis& analysis, PendingChecks& pending) {
+  std::sort(pending.rows.begin(), pending.rows.end());
+  pending.rows.erase(std::unique(pending.rows.begin(), pending.rows.end()), pending.rows.end());
   if (!pending.whole && !pending.rows.empty() && !analysis.UpdateStatements(pending.rows, text))
     pending.whole = true;
   if (pending.whole) analysis = Analyse(text.Text());

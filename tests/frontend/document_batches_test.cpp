@@ -3,7 +3,9 @@
 // line's end, and edits re-checked once per series, each touched statement once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,52 @@ TEST(DocumentBatches, AnAliasRenamedLeavesNoOccurrenceOfItsOldName) {
   ASSERT_EQ(text.Line(2), "alarm\tv_alarm\tint8\t{off = 0, up = 1}");
   for (const auto& occurrence : analysis.occurrences) EXPECT_NE(occurrence.name, "on");
   EXPECT_EQ(Shown(analysis), Shown(Analyse(text.Text())));
+}
+
+// A series of edits applied at once gives the text that applying them one after another
+// gives, whichever way the series goes: down the text, up it, or in no order, with line
+// breaks (CRLF and lone '\r' among them) typed and removed. Each series is drawn against
+// the text the edits before it leave, as a client makes it.
+TEST(DocumentBatches, ASeriesAppliedAtOnceIsTheEditsOneAfterAnother) {
+  std::mt19937 random(7);
+  auto below = [&](int64_t bound) {
+    return static_cast<int64_t>(random() % static_cast<uint32_t>(bound));
+  };
+  const std::vector<std::string> pieces = {"", "x", "ab", "\n", "a\nb", "\r", "\r\n", "\n\n"};
+  std::string base;
+  for (int line = 0; line < 40; ++line)
+    base += "speed = " + std::to_string(line) + (line % 7 == 3 ? " !\r\n" : " !\n");
+  for (int series = 0; series < 300; ++series) {
+    SCOPED_TRACE(series);
+    const int way = series % 3;  // down, up, any
+    DocumentText oneByOne(base);
+    std::vector<LanguageFrontend::TextEdit> edits;
+    int64_t line = way == 1 ? 45 : -1;
+    for (int i = 0; i < 12; ++i) {
+      int64_t first = 0;
+      if (way == 0) first = line + 1 + below(3);
+      if (way == 1) first = line - 1 - below(3);
+      if (way == 2) first = below(45);
+      if (first < 0) break;
+      const int64_t last = first + (below(4) == 0 ? 1 : 0);
+      const std::string& with = pieces[static_cast<size_t>(below(8))];
+      LanguageFrontend::TextEdit edit{{first, below(14)}, {last, below(14)}, with};
+      if (way != 2 && first == last && edit.end.character < edit.start.character)
+        std::swap(edit.start, edit.end);
+      edits.push_back(edit);
+      oneByOne.Replace(edit.start, edit.end, edit.text);
+      line = way == 0 ? last + static_cast<int64_t>(std::count(with.begin(), with.end(), '\n'))
+                      : first;
+    }
+    DocumentText atOnce(base);
+    const Analysis analysis = Analyse(base);
+    PendingChecks pending;
+    LanguageFrontend::ApplyEdits(atOnce, analysis, pending, edits);
+    ASSERT_EQ(atOnce.Text(), oneByOne.Text());
+    const DocumentText fresh(atOnce.Text());
+    ASSERT_EQ(atOnce.LineCount(), fresh.LineCount());
+    for (int64_t l = 0; l < 60; ++l) ASSERT_EQ(atOnce.OffsetOf({l, 3}), fresh.OffsetOf({l, 3}));
+  }
 }
 
 // The line starts kept through edits are those of the same text indexed afresh, where an

@@ -26,14 +26,15 @@ struct Change {
   std::string text;
 };
 
-// One didChange with its content changes, handled as the server handles it: each change
-// applied in order to the text, noting the statement rows it touched (or the whole text),
-// then the analysis brought up to date once.
+// One didChange with its content changes, handled as the server handles it: the changes
+// applied in order to the text as one series, noting the statement rows they touched (or
+// the whole text), then the analysis brought up to date once.
 void ApplyAsTheServerDoes(DocumentText& text, Analysis& analysis,
                           const std::vector<Change>& changes) {
   LanguageFrontend::PendingChecks pending;
-  for (const Change& change : changes)
-    LanguageFrontend::ApplyEditText(text, analysis, pending, change.start, change.end, change.text);
+  std::vector<LanguageFrontend::TextEdit> edits;
+  for (const Change& change : changes) edits.push_back({change.start, change.end, change.text});
+  LanguageFrontend::ApplyEdits(text, analysis, pending, edits);
   LanguageFrontend::Recheck(text, analysis, pending);
 }
 

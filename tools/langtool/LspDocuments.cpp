@@ -104,31 +104,28 @@ void Server::Change(const json& params) {
   if (it == documents_.end()) return;  // never opened: nothing to change
   const json& changes = Member(params, "contentChanges");
   if (!changes.is_array()) throw RpcError{kInvalidParams, "contentChanges is not an array"};
-  // All read before any is applied, so a malformed one leaves the document as it was.
-  struct Edit {
-    bool whole;
-    EditorPosition start, end;
-    std::string text;
-  };
-  std::vector<Edit> edits;
+  // All read before any is applied, so a malformed one leaves the document as it was:
+  // the runs of ranged edits, each after the whole text that starts it (but the first).
+  std::vector<std::vector<TextEdit>> runs(1);
+  std::vector<std::string> wholes;  // the whole text before run i + 1
   for (const json& change : changes) {
-    Edit edit{!change.contains("range"), {}, {}, TextMember(change, "text")};
-    if (!edit.whole) {
-      const json& range = Member(change, "range");
-      edit.start = PositionMember(range, "start");
-      edit.end = PositionMember(range, "end");
+    std::string text = TextMember(change, "text");
+    if (!change.contains("range")) {
+      wholes.push_back(std::move(text));
+      runs.emplace_back();
+      continue;
     }
-    edits.push_back(std::move(edit));
+    const json& range = Member(change, "range");
+    runs.back().push_back(
+        {PositionMember(range, "start"), PositionMember(range, "end"), std::move(text)});
   }
   OpenDocument& document = it->second;
-  for (Edit& edit : edits) {
-    if (edit.whole) {
-      document.text = DocumentText(std::move(edit.text));
+  for (size_t run = 0; run < runs.size(); ++run) {
+    if (run > 0) {
+      document.text = DocumentText(std::move(wholes[run - 1]));
       document.pending.whole = true;
-    } else {
-      ApplyEditText(document.text, document.analysis, document.pending, edit.start, edit.end,
-                    edit.text);
     }
+    ApplyEdits(document.text, document.analysis, document.pending, runs[run]);
   }
   const json& item = Member(params, "textDocument");
   if (item.contains("version") && item["version"].is_number_integer())

@@ -150,6 +150,7 @@ TEST(LspHostilePositions, InAnEditAppendOrAreDropped) {
       {2147483647, kRules + "speed = 2 !\n"},
       {int64_t{1} << 32, kRules},
       {(int64_t{1} << 32) + 1, kRules},
+      {int64_t{1} << 53, kRules},
       {INT64_MAX, kRules},
       {-1, kRules},
   };

@@ -572,6 +572,11 @@ class EditSeries {
   // lines the held edits' count of lines would miss.
   bool Defer(const TextEdit& edit) {
     if (edit.text.find('\r') != std::string::npos) return false;
+    // Lines no text has (negative, or beyond any count of lines) are left to Replace,
+    // which takes them at the text's start or end, so that no line count here overflows.
+    constexpr int64_t kFar = int64_t{1} << 40;
+    for (const EditorPosition& place : {edit.start, edit.end})
+      if (place.line < 0 || place.line > kFar) return false;
     EditorPosition start = edit.start, end = edit.end;
     if (end.line < start.line || (end.line == start.line && end.character < start.character))
       std::swap(start, end);

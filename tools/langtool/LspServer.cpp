@@ -247,15 +247,11 @@ int ServeLanguageProtocol(std::istream& in, std::ostream& out) {
       // An oversized body is refused as soon as its header is read: the client may be
       // waiting for the answer before it sends the rest.
       server.Receive(status, body);
-    } catch (const std::exception& error) {
-      // Out of memory or a stream that cannot be written: nothing can be answered.
-      return 1;
-    }
-    if (status == FrameStatus::TooLarge && !SkipBody(in, oversized)) break;
-    try {
+      if (status == FrameStatus::TooLarge && !SkipBody(in, oversized)) break;
       // Changes that arrived together are re-checked once the input holds no newer one.
       if (server.Behind() && in.rdbuf()->in_avail() <= 0) server.CatchUp();
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
+      // Out of memory or a stream that cannot be written: nothing can be answered.
       return 1;
     }
   }

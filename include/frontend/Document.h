@@ -57,10 +57,10 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
 
  private:
   friend class PositionFinder;
+  friend class EditSeries;  // ApplyEdits' series, which rebuilds the text in one pass
   void IndexLines();
   // Brings the line starts up to date after bytes [from, oldTo) became [from, newTo).
   void Reindex(size_t from, size_t oldTo, size_t newTo);
-  friend class EditSeries;
   // The end of the editor's line `line`, before its break.
   [[nodiscard]] size_t EditorLineEnd(size_t line) const;
   // Where the reader's column 1 of row `index + 1` is.
@@ -73,7 +73,8 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
 // The editor positions of many front-end places of one text. Places asked in order (by
 // row, then column) cost one walk over each row they stand in, so the positions of every
 // token of a line are found in time linear in the line; a place before the last one asked
-// starts again from its row's start. The text must not change while the finder is used.
+// on its row costs the characters between (the row's start again past a lone '\r'). The
+// text must not change while the finder is used.
 class LANGUAGE_FRONTEND_EXPORT PositionFinder {
  public:
   explicit PositionFinder(const DocumentText& text) : text_(text) {}

@@ -1,7 +1,7 @@
 // Edits of an open document applied as the language server applies them: the text
-// replaced, then the one statement re-checked where the edit stays inside one statement
-// line, else the whole text analysed again. After every change the analysis must be what
-// a fresh analysis of the same text gives: diagnostics, tokens, names and layout.
+// replaced, then each statement an edit stayed inside re-checked, else the whole text
+// analysed again. After every change the analysis must be what a fresh analysis of the
+// same text gives: diagnostics, tokens, names and layout.
 #include <gtest/gtest.h>
 
 #include <cstddef>

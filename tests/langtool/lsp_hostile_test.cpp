@@ -16,6 +16,7 @@
 #include "frontend/Document.h"
 #include "lsp_frames.h"
 #include "run_tool.h"
+#include "support/allocation_hook.h"
 
 namespace {
 
@@ -322,6 +323,49 @@ TEST(LspDocumentLimits, AreAThousandDocuments) {
   const std::map<int, json> answers = Answers(Serve(input));
   EXPECT_FALSE(answers.at(5).contains("code")) << answers.at(5);
   EXPECT_EQ(answers.at(6).value("code", 0), -32803);
+}
+
+// ---- the memory a message takes ----
+
+// A request of an unknown method whose parameters are `params`.
+std::string Unknown(int id, const std::string& params) {
+  return Frame("{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) +
+               ",\"method\":\"x\",\"params\":" + params + "}");
+}
+
+// The bytes allocated while the server reads and answers one message stay within three
+// times the stream (the stream's copy, the body, the parsed strings) and a bound per value
+// parsed: values nested too deep or too many are refused unparsed, where parsing them
+// took about 38 times their text.
+TEST(LspMessageMemory, StaysWithinAMultipleOfTheMessage) {
+  const size_t many = size_t{1} << 20;
+  std::string zeros = "[0", nested;
+  for (size_t i = 1; i < many - 100; ++i) zeros += ",0";
+  zeros += "]";
+  nested = std::string(1000000, '[') + std::string(1000000, ']');
+  std::string more;
+  for (int i = 0; i < 200; ++i) more += ",0";
+  struct Case {
+    const char* name;
+    std::string message;
+    int64_t code;
+    size_t parsed;  // values parsed
+  };
+  const std::vector<Case> cases = {
+      {"nested a million deep", Unknown(2, nested), -32600, 0},
+      {"2^20 values", Unknown(2, zeros.substr(0, zeros.size() - 1) + more + "]"), -32600, 0},
+      {"2^20 - 100 values", Unknown(2, zeros), -32601, many},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = kInitialize + c.message + kShutdownExit;
+    const uint64_t before = testsupport::AllocatedBytes();
+    const std::map<int, json> answers = Answers(Serve(input));
+    const uint64_t allocated = testsupport::AllocatedBytes() - before;
+    EXPECT_EQ(answers.at(2).value("code", 0), c.code);
+    // Serve's own copy of the output and its parse of the answers are small.
+    EXPECT_LE(allocated, 3 * input.size() + 64 * c.parsed + (size_t{1} << 20));
+  }
 }
 
 // ---- oversized messages ----

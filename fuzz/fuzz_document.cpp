@@ -1,14 +1,17 @@
 // The editor's document under edits: the bytes choose a rule text and a series of
 // didChange messages, each applied as the language server applies it (the text replaced,
-// then only the edited statement re-checked where every change stayed inside one
-// statement line, else the whole text analysed again).
-// Property: after every message the edited analysis is what a fresh analysis of the same
+// then only the edited statements re-checked where every change stayed inside one
+// statement line, else the whole text analysed again), some of them together as messages
+// that arrive at once.
+// Properties: after every message the text's lines are those of the same text indexed
+// afresh; after every re-check the edited analysis is what a fresh analysis of the same
 // text gives: the report (each diagnostic with every field, the counts), the tokens, the
 // names' declarations and occurrences and the layout the reader saw.
 //
 // Input: a flags byte (bit 0: the text starts with fixed declarations and the statement
 // header, so that most inputs reach the statements), two bytes of the text's length and
-// the text; then per message a byte (its low two bits: one to three changes), and per
+// the text; then per message a byte (its low two bits: one to three changes; its top bit:
+// the next message arrives with it, so both are re-checked together), and per
 // change a byte of kind (bit 0: it ends on the line it starts on, bit 1: its text has no
 // line break, bits 2-4 all set: the whole text replaced), the start line, start and end
 // columns, the end line when it differs, and the change's text (a length byte, then it).
@@ -25,9 +28,11 @@ namespace {
 
 using LanguageFrontend::Analyse;
 using LanguageFrontend::Analysis;
-using LanguageFrontend::ApplyEdit;
+using LanguageFrontend::ApplyEdits;
 using LanguageFrontend::DocumentText;
 using LanguageFrontend::EditorPosition;
+using LanguageFrontend::PendingChecks;
+using LanguageFrontend::Recheck;
 
 const char kDeclarations[] =
     "[variables]\n"
@@ -81,21 +86,34 @@ Change ReadChange(fuzz::Input& input, const DocumentText& text) {
   return change;
 }
 
-// As the server's didChange does it, every change in order and the analysis once after.
-void Apply(DocumentText& text, Analysis& analysis, const std::vector<Change>& changes) {
-  bool whole = false;
+// As the server's didChange does it: every change applied in order to the text, noting
+// what it makes stale; the analysis is brought up to date by Recheck, once for all the
+// messages that arrived together.
+void Apply(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+           const std::vector<Change>& changes) {
+  std::vector<LanguageFrontend::TextEdit> run;
   for (const Change& change : changes) {
-    if (change.whole) {
-      text = DocumentText(change.text);
-      whole = true;
+    if (!change.whole) {
+      run.push_back({change.start, change.end, change.text});
       continue;
     }
-    if (whole)
-      text.Replace(change.start, change.end, change.text);
-    else
-      whole = !ApplyEdit(text, analysis, change.start, change.end, change.text);
+    ApplyEdits(text, analysis, pending, run);
+    run.clear();
+    text = DocumentText(change.text);
+    pending.whole = true;
   }
-  if (whole) analysis = Analyse(text.Text());
+  ApplyEdits(text, analysis, pending, run);
+}
+
+// The edited text's lines must be those of the same text indexed afresh.
+void CheckLines(const DocumentText& text) {
+  const DocumentText fresh(text.Text());
+  FUZZ_CHECK(text.LineCount() == fresh.LineCount());
+  for (size_t row = 0; row < fresh.LineCount(); ++row)
+    FUZZ_CHECK(text.LineAsRead(row) == fresh.LineAsRead(row));
+  for (int64_t line = 0; line <= static_cast<int64_t>(fresh.LineCount()) + 1; ++line)
+    FUZZ_CHECK(text.OffsetOf({line, 0}) == fresh.OffsetOf({line, 0}) &&
+               text.OffsetOf({line, 1000}) == fresh.OffsetOf({line, 1000}));
 }
 
 bool SameDiagnostic(const LanguageFrontend::Diagnostic& a, const LanguageFrontend::Diagnostic& b) {
@@ -167,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   DocumentText text(initial);
   Analysis analysis = Analyse(text.Text());
+  PendingChecks pending;
   for (int message = 0; message < kMaxMessages && !input.Empty(); ++message) {
     const uint8_t head = input.Byte();
     const int count = 1 + (head & 3) % 3;
@@ -181,7 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       else
         scratch.Replace(change.start, change.end, change.text);
     }
-    Apply(text, analysis, changes);
+    Apply(text, analysis, pending, changes);
+    CheckLines(text);
+    // Messages that arrive together are analysed once, after the last.
+    if ((head & 0x80) != 0 && !input.Empty()) continue;
+    Recheck(text, analysis, pending);
     const Analysis fresh = Analyse(text.Text());
     if (const char* part = Difference(analysis, fresh)) {
       std::fprintf(stderr, "\nafter message %d the %s differ; the text is now (%zu bytes):\n%s\n",

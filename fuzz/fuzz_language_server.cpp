@@ -6,7 +6,8 @@
 // Properties: no crash, no hang; the server ends when its input ends; every frame it
 // writes has a true Content-Length and a JSON-RPC 2.0 object as its body; in the built
 // series every request gets exactly one answer, and every position sent back is at or
-// after the document's start.
+// after the document's start and below 2^31; positions beyond the protocol's integers are
+// among those sent, and the inputs that once wrapped or overflowed are in the seeds.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -47,8 +48,20 @@ std::string Frame(const std::string& body) {
 }
 
 json Position(fuzz::Input& input) {
-  // Mostly inside the document, sometimes far past it.
-  if (input.Byte() % 8 == 0) return {{"line", input.Uint32()}, {"character", input.Uint32()}};
+  // Mostly inside the document, sometimes far past it, sometimes beyond the protocol's
+  // integers, where a client's wider ones must not wrap.
+  static const int64_t kEdges[] = {2147483647,
+                                   int64_t{1} << 31,
+                                   int64_t{1} << 32,
+                                   (int64_t{1} << 32) + 1,
+                                   int64_t{1} << 53,
+                                   INT64_MAX,
+                                   -1,
+                                   INT64_MIN};
+  const uint8_t choice = input.Byte();
+  if (choice % 8 == 0) return {{"line", input.Uint32()}, {"character", input.Uint32()}};
+  if (choice % 8 == 1)
+    return {{"line", kEdges[input.Below(8)]}, {"character", kEdges[input.Below(8)]}};
   return {{"line", input.Below(14)}, {"character", input.Below(40)}};
 }
 
@@ -97,12 +110,17 @@ std::string Series(fuzz::Input& input, size_t& requests) {
   return stream;
 }
 
-// Every position in an answer is at or after the start of the document.
+// Every position in an answer is at or after the start of the document, and one the
+// protocol's integers hold.
 void CheckPositions(const json& value) {
+  auto holdable = [](const json& number) {
+    return number.is_number_integer() && number.get<int64_t>() >= 0 &&
+           number.get<int64_t>() <= 2147483647;
+  };
   if (value.is_object()) {
     if (value.contains("line") && value.contains("character")) {
-      FUZZ_CHECK(value["line"].is_number_integer() && value["line"].get<int64_t>() >= 0);
-      FUZZ_CHECK(value["character"].is_number_integer() && value["character"].get<int64_t>() >= 0);
+      FUZZ_CHECK(holdable(value["line"]));
+      FUZZ_CHECK(holdable(value["character"]));
     }
     for (const auto& item : value.items()) CheckPositions(item.value());
   } else if (value.is_array()) {

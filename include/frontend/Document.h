@@ -45,16 +45,22 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   // a column past the end of its line (or inside a surrogate pair) the next boundary.
   [[nodiscard]] size_t OffsetOf(EditorPosition position) const;
   // The editor position of a front-end place: `row` from 1, `pos` a 1-based column in
-  // characters. Columns past the row's end count one unit per missing character.
+  // characters. Columns past the row's end count one unit per missing character. Walks
+  // the row from its start: for many places, a PositionFinder walks each row once.
   [[nodiscard]] EditorPosition PositionOf(int32_t row, int32_t pos) const;
   // The front-end place (row from 1, 1-based column in characters) of an editor position.
   [[nodiscard]] SourcePlace PlaceOf(EditorPosition position) const;
 
-  // Replaces the text between two editor positions (in either order).
+  // Replaces the text between two editor positions (in either order). Costs a move of
+  // the text and of the line starts after the edit, never a new scan of the whole text.
   void Replace(EditorPosition start, EditorPosition end, const std::string& with);
 
  private:
+  friend class PositionFinder;
+  friend class EditSeries;  // ApplyEdits' series, which rebuilds the text in one pass
   void IndexLines();
+  // Brings the line starts up to date after bytes [from, oldTo) became [from, newTo).
+  void Reindex(size_t from, size_t oldTo, size_t newTo);
   // The end of the editor's line `line`, before its break.
   [[nodiscard]] size_t EditorLineEnd(size_t line) const;
   // Where the reader's column 1 of row `index + 1` is.
@@ -63,6 +69,43 @@ class LANGUAGE_FRONTEND_EXPORT DocumentText {
   std::vector<size_t> rowStarts_;         // the reader's rows
   std::vector<size_t> editorLineStarts_;  // the editor's lines
 };
+
+// The editor positions of many front-end places of one text. Places asked in order (by
+// row, then column) cost one walk over each row they stand in, so the positions of every
+// token of a line are found in time linear in the line; a place before the last one asked
+// on its row costs the characters between (the row's start again past a lone '\r'). The
+// text must not change while the finder is used.
+class LANGUAGE_FRONTEND_EXPORT PositionFinder {
+ public:
+  explicit PositionFinder(const DocumentText& text) : text_(text) {}
+
+  // As DocumentText::PositionOf.
+  [[nodiscard]] EditorPosition PositionOf(int32_t row, int32_t pos);
+  // Whether column `pos` of `row` holds a character (it is not past the row's end).
+  [[nodiscard]] bool HasCharacterAt(int32_t row, int32_t pos);
+
+ private:
+  // Moves the cursor to column `pos` of row `index + 1`, or to the row's end before it.
+  void WalkTo(size_t index, int32_t pos);
+  // Moves the cursor back to column `pos` of its row where it can; else forgets its row.
+  void StepBackTo(int32_t pos);
+  const DocumentText& text_;
+  size_t index_ = SIZE_MAX;  // the row of the cursor, from 0; none yet
+  int32_t column_ = 1;       // its column in characters
+  size_t offset_ = 0;        // its byte
+  size_t rowEnd_ = 0;        // the byte where its row's content ends
+  EditorPosition position_;  // its editor position
+};
+
+// How many characters the position conversions of the calling thread have stepped over
+// since it started: the measure by which the editor's requests are shown to be linear in
+// the text.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT uint64_t CharactersStepped();
+
+// How many statements the analyses of the calling thread have checked since it started
+// (a fresh analysis checks each of its text's, a re-check those it was asked to): the
+// measure by which edits are shown to re-check what they touch, once.
+[[nodiscard]] LANGUAGE_FRONTEND_EXPORT uint64_t StatementsChecked();
 
 enum class NameKind { Variable, Constant, Function, Alias };
 
@@ -124,12 +167,54 @@ struct LANGUAGE_FRONTEND_EXPORT Analysis {
   // statement, or the session's look-ups of suggestions reached their bound): then the
   // analysis is stale, and the whole text must be analysed again (ApplyEdit's caller does).
   [[nodiscard]] bool UpdateStatement(int32_t row, const std::string& line);
+  // The same for several statement rows at once (by row, each once), with the report and
+  // the names made once for all of them.
+  [[nodiscard]] bool UpdateStatements(const std::vector<int32_t>& rows, const DocumentText& text);
 
   // The front end's state of this text (declarations, each statement's diagnostics),
   // kept so that an edit of one statement re-checks that statement alone.
   struct State;
   std::shared_ptr<State> state;
 };
+
+// What the edits applied to a text since its analysis was last brought up to date ask
+// of that analysis.
+struct LANGUAGE_FRONTEND_EXPORT PendingChecks {
+  bool whole = false;         // the whole text must be analysed afresh
+  std::vector<int32_t> rows;  // else: the statement rows whose text changed (in any order)
+  [[nodiscard]] bool Empty() const { return !whole && rows.empty(); }
+};
+
+// One edit of an editor: the text between two positions (in either order) replaced.
+struct LANGUAGE_FRONTEND_EXPORT TextEdit {
+  EditorPosition start, end;
+  std::string text;
+};
+
+// Applies a series of edits to `text`, each at the positions the ones before it leave, as
+// one didChange holds them, noting in `pending` what they make stale in `analysis`, as
+// ApplyEditText does for one. A series whose edits go down the text (each on a line below
+// the last one's end) or up it (each before the last one's start), as editors send the
+// edits of several cursors, is applied in one pass over the text, however many edits it
+// holds; an edit out of that order, or that makes or breaks a CRLF pair, costs a pass of
+// its own.
+LANGUAGE_FRONTEND_EXPORT void ApplyEdits(DocumentText& text, const Analysis& analysis,
+                                         PendingChecks& pending,
+                                         const std::vector<TextEdit>& edits);
+
+// Applies one edit of an editor to `text`, noting in `pending` what it makes stale in
+// `analysis`: the one statement row it stays inside, or else the whole text. The analysis
+// is left as it is: Recheck brings it up to date once for any number of edits.
+LANGUAGE_FRONTEND_EXPORT void ApplyEditText(DocumentText& text, const Analysis& analysis,
+                                            PendingChecks& pending, EditorPosition start,
+                                            EditorPosition end, const std::string& with);
+
+// Brings `analysis` up to date with `text` after the edits noted in `pending`, each
+// statement noted checked once, or the whole text analysed afresh where an edit went
+// beyond one statement (or the short way could differ from a fresh analysis); then
+// empties `pending`. The analysis then equals a fresh one of the same text.
+LANGUAGE_FRONTEND_EXPORT void Recheck(const DocumentText& text, Analysis& analysis,
+                                      PendingChecks& pending);
 
 // Applies one edit of an editor to `text` and, while it stays inside one row that is and
 // remains a statement, re-checks that row alone in `analysis`. False when the whole text

@@ -84,27 +84,7 @@ size_t DocumentText::OffsetOf(EditorPosition position) const {
 }
 
 EditorPosition DocumentText::PositionOf(int32_t row, int32_t pos) const {
-  // The byte of the place in its row, then that byte on the editor's line. A row past the
-  // end stands on as many lines past it.
-  const size_t index = row > 0 ? static_cast<size_t>(row - 1) : 0;
-  if (index >= rowStarts_.size())
-    return {static_cast<int64_t>(editorLineStarts_.size() + (index - rowStarts_.size())),
-            pos > 1 ? pos - 1 : 0};
-  size_t offset = RowContentStart(index);
-  size_t rowEnd = index + 1 < rowStarts_.size() ? rowStarts_[index + 1] - 1 : text_.size();
-  if (rowEnd > offset && text_[rowEnd - 1] == '\r') --rowEnd;
-  int32_t column = 1;
-  while (column < pos && offset < rowEnd) {
-    offset += CharacterBytes(text_, offset, rowEnd);
-    ++column;
-  }
-  EditorPosition position;
-  const auto line = std::upper_bound(editorLineStarts_.begin(), editorLineStarts_.end(), offset);
-  position.line = static_cast<int64_t>(line - editorLineStarts_.begin()) - 1;
-  for (size_t i = *(line - 1); i < offset; i += CharacterBytes(text_, i, offset))
-    position.character += Utf16Units(static_cast<unsigned char>(text_[i]));
-  if (column < pos) position.character += pos - column;
-  return position;
+  return PositionFinder(*this).PositionOf(row, pos);
 }
 
 size_t DocumentText::RowContentStart(size_t index) const {
@@ -115,9 +95,8 @@ size_t DocumentText::RowContentStart(size_t index) const {
 }
 
 SourcePlace DocumentText::PlaceOf(EditorPosition position) const {
-  const size_t line = static_cast<size_t>(std::max<int64_t>(position.line, 0));
-  if (line >= editorLineStarts_.size())
-    return {static_cast<int32_t>(rowStarts_.size() + (line - editorLineStarts_.size()) + 1), 1};
+  // A position past the end of the text stands at its end, as OffsetOf puts it: the
+  // place is always one of the text, whatever the client sent.
   const size_t offset = OffsetOf(position);
   const auto row = std::upper_bound(rowStarts_.begin(), rowStarts_.end(), offset);
   const size_t start =
@@ -131,7 +110,111 @@ void DocumentText::Replace(EditorPosition start, EditorPosition end, const std::
   size_t to = OffsetOf(end);
   if (to < from) std::swap(from, to);
   text_.replace(from, to - from, with);
-  IndexLines();
+  Reindex(from, to, from + with.size());
+}
+
+void DocumentText::Reindex(size_t from, size_t oldTo, size_t newTo) {
+  // Whether byte i ends a line depends on it and the byte after (a '\r' before a '\n'
+  // does not), so the starts after bytes from-1 to newTo are found again; those after
+  // them only move.
+  const size_t low = std::max<size_t>(from, 1);
+  auto update = [&](std::vector<size_t>& starts, bool editor) {
+    const auto first = std::lower_bound(starts.begin() + 1, starts.end(), low);
+    const auto last = std::upper_bound(first, starts.end(), oldTo + 1);
+    for (auto it = last; it != starts.end(); ++it) *it = *it - oldTo + newTo;
+    std::vector<size_t> found;
+    for (size_t i = low - 1; i <= newTo && i < text_.size(); ++i) {
+      const bool lineFeed = text_[i] == '\n';
+      const bool loneReturn = text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n');
+      if (lineFeed || (editor && loneReturn)) found.push_back(i + 1);
+    }
+    starts.insert(starts.erase(first, last), found.begin(), found.end());
+  };
+  update(rowStarts_, false);
+  update(editorLineStarts_, true);
+}
+
+namespace {
+thread_local uint64_t charactersStepped = 0;
+thread_local uint64_t statementsChecked = 0;
+}  // namespace
+
+uint64_t CharactersStepped() { return charactersStepped; }
+
+uint64_t StatementsChecked() { return statementsChecked; }
+
+void PositionFinder::WalkTo(size_t index, int32_t pos) {
+  const std::string& text = text_.text_;
+  if (index == index_) StepBackTo(pos);
+  if (index != index_ || pos < column_) {
+    index_ = index;
+    column_ = 1;
+    offset_ = text_.RowContentStart(index);
+    rowEnd_ = index + 1 < text_.rowStarts_.size() ? text_.rowStarts_[index + 1] - 1 : text.size();
+    if (rowEnd_ > offset_ && text[rowEnd_ - 1] == '\r') --rowEnd_;
+    // A row starts an editor line, but for the byte-order mark before the first row's
+    // column 1, which the editor counts as a character of its own.
+    const auto& lines = text_.editorLineStarts_;
+    const auto line = std::upper_bound(lines.begin(), lines.end(), offset_) - 1;
+    position_ = {static_cast<int64_t>(line - lines.begin()), 0};
+    for (size_t i = *line; i < offset_; i += CharacterBytes(text, i, offset_))
+      position_.character += Utf16Units(static_cast<unsigned char>(text[i]));
+  }
+  while (column_ < pos && offset_ < rowEnd_) {
+    // Every '\r' before the row's end is a lone one (the '\r' of a CRLF is past it): it
+    // ends the editor's line inside the reader's row.
+    const auto lead = static_cast<unsigned char>(text[offset_]);
+    if (lead == '\r') {
+      ++position_.line;
+      position_.character = 0;
+    } else {
+      position_.character += Utf16Units(lead);
+    }
+    offset_ += CharacterBytes(text, offset_, rowEnd_);
+    ++column_;
+    ++charactersStepped;
+  }
+}
+
+void PositionFinder::StepBackTo(int32_t pos) {
+  // Back over the characters between, as long as no line break of the editor's stands
+  // among them: ranges that overlap a little then cost their overlap, not their row.
+  const std::string& text = text_.text_;
+  const size_t rowStart = text_.RowContentStart(index_);
+  while (column_ > pos && offset_ > rowStart) {
+    size_t previous = offset_ - 1;
+    while (previous > rowStart && IsContinuationByte(static_cast<unsigned char>(text[previous])))
+      --previous;
+    const auto lead = static_cast<unsigned char>(text[previous]);
+    if (lead == '\r') {
+      index_ = SIZE_MAX;  // the walk starts again from the row's start
+      return;
+    }
+    position_.character -= Utf16Units(lead);
+    offset_ = previous;
+    --column_;
+    ++charactersStepped;
+  }
+}
+
+EditorPosition PositionFinder::PositionOf(int32_t row, int32_t pos) {
+  // A row past the end stands on as many lines past it.
+  const size_t index = row > 0 ? static_cast<size_t>(row - 1) : 0;
+  if (index >= text_.rowStarts_.size())
+    return {
+        static_cast<int64_t>(text_.editorLineStarts_.size() + (index - text_.rowStarts_.size())),
+        pos > 1 ? pos - 1 : 0};
+  WalkTo(index, pos);
+  EditorPosition position = position_;
+  if (column_ < pos) position.character += pos - column_;
+  return position;
+}
+
+bool PositionFinder::HasCharacterAt(int32_t row, int32_t pos) {
+  const size_t index = row > 0 ? static_cast<size_t>(row - 1) : 0;
+  if (index >= text_.rowStarts_.size() || pos < 1) return false;
+  WalkTo(index, pos);
+  return column_ == pos && offset_ < rowEnd_;
 }
 
 const Occurrence* Analysis::OccurrenceAt(int32_t row, int32_t pos) const {
@@ -266,6 +349,7 @@ struct Analysis::State {
   // Lexes, parses and checks one statement line, as the check driver does; its tokens
   // go to `tokens`.
   void CheckStatement(int32_t row, std::string_view text, std::vector<StatementToken>& tokens) {
+    ++statementsChecked;
     std::vector<Lexeme> lexemes;
     ReadStatement(text, row, operators, logger, lexemes,
                   [this](CSyntaxTreeNode* root) { checker.CheckTree(root); });
@@ -284,11 +368,13 @@ struct Analysis::State {
     statements[row] = std::move(found);
   }
 
-  // Forgets the uses that the statement of `row` recorded.
-  void DropUses(int32_t row) {
-    auto drop = [row](std::vector<SourcePlace>& uses) {
+  // Forgets the uses that the statements of `rows` (by row) recorded.
+  void DropUses(const std::vector<int32_t>& rows) {
+    auto drop = [&rows](std::vector<SourcePlace>& uses) {
       uses.erase(std::remove_if(uses.begin(), uses.end(),
-                                [row](const SourcePlace& use) { return use.row == row; }),
+                                [&rows](const SourcePlace& use) {
+                                  return std::binary_search(rows.begin(), rows.end(), use.row);
+                                }),
                  uses.end());
     };
     for (const auto& entry : symbols.Names()) drop(symbols.FindName(entry.first)->uses);
@@ -323,7 +409,15 @@ void CollectNames(Analysis& analysis) {
   for (const TableRow& row : analysis.tableRows) rows[row.row] = &row;
   analysis.declarations.clear();
   analysis.occurrences.clear();
-  CollectSymbols(analysis, analysis.state->symbols, rows);
+  // Kept as long as the editor shows the document: made at its size, not grown into.
+  const SymbolTable& symbols = analysis.state->symbols;
+  size_t count = 0;
+  for (const auto& entry : symbols.Names()) count += 1 + entry.second.uses.size();
+  for (const auto& entry : symbols.Overloads())
+    for (const Overload& overload : entry.second) count += 1 + overload.uses.size();
+  for (const Alias& alias : symbols.Aliases()) count += 1 + alias.uses.size();
+  analysis.occurrences.reserve(count);
+  CollectSymbols(analysis, symbols, rows);
   std::stable_sort(analysis.declarations.begin(), analysis.declarations.end(),
                    [](const Declaration& a, const Declaration& b) {
                      return a.row != b.row ? a.row < b.row : a.pos < b.pos;
@@ -334,29 +428,234 @@ void CollectNames(Analysis& analysis) {
                    });
 }
 
-// Replaces the items of one row, in a list kept in row order, by `fresh`.
+// Replaces the items of `rows` (by row), in a list kept in row order, by `fresh` (in row
+// order, of those rows only): one merge, however many rows.
 template <typename Item>
-void ReplaceRow(std::vector<Item>& items, int32_t row, const std::vector<Item>& fresh) {
-  struct ByRow {
-    bool operator()(const Item& item, int32_t r) const { return item.row < r; }
-    bool operator()(int32_t r, const Item& item) const { return r < item.row; }
+void ReplaceRows(std::vector<Item>& items, const std::vector<int32_t>& rows,
+                 std::vector<Item>& fresh) {
+  std::vector<Item> out;
+  out.reserve(items.size() + fresh.size());
+  auto next = fresh.begin();
+  for (Item& item : items) {
+    for (; next != fresh.end() && next->row <= item.row; ++next) out.push_back(std::move(*next));
+    if (!std::binary_search(rows.begin(), rows.end(), item.row)) out.push_back(std::move(item));
+  }
+  for (; next != fresh.end(); ++next) out.push_back(std::move(*next));
+  items = std::move(out);
+}
+
+// The row of `place` as the reader counts it, and whether `with` leaves the rows as they
+// are, taken before the text changes: a lone '\r' ends the editor's line but not the
+// reader's row.
+bool StaysInRow(const DocumentText& text, EditorPosition start, EditorPosition end,
+                const std::string& with, int32_t& row) {
+  row = text.PlaceOf(start).row;
+  return row == text.PlaceOf(end).row && with.find_first_of("\r\n") == std::string::npos;
+}
+
+// Takes the new text of the statement rows in `updates` (by row, each once), checking each
+// statement once and the report and the names once for all; false where the analysis
+// could then differ from a fresh one (see Analysis::UpdateStatement).
+bool UpdateRows(Analysis& analysis,
+                const std::vector<std::pair<int32_t, std::string_view>>& updates) {
+  Analysis::State* state = analysis.state.get();
+  if (state == nullptr) return false;
+  std::vector<int32_t> rows;
+  rows.reserve(updates.size());
+  for (const auto& [row, line] : updates) {
+    if (!std::binary_search(analysis.statementRows.begin(), analysis.statementRows.end(), row))
+      return false;
+    // Still a statement by the reader's own rule, or the whole text must be read again.
+    if (ClassifyLine(line) != LineKind::Content) return false;
+    rows.push_back(row);
+  }
+  state->DropUses(rows);
+  std::vector<StatementToken> fresh;
+  for (const auto& [row, line] : updates) {
+    std::string_view text = line;
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    state->CheckStatement(row, text, fresh);
+  }
+  // The statements checked in this session, typed and deleted ones among them, have used
+  // the bound of suggestions up: a fresh analysis of the text may suggest otherwise.
+  if (state->checker.SuggestionsCut()) return false;
+  ReplaceRows(analysis.tokens, rows, fresh);
+  analysis.report = Report(*state, analysis.tableRows);
+  // The declarations stand where they stood; only these rows' uses are new.
+  std::vector<Occurrence> uses;
+  auto add = [&](NameKind kind, const std::string& name, const std::string& variable,
+                 const std::vector<SourcePlace>& places) {
+    for (const SourcePlace& place : places)
+      if (std::binary_search(rows.begin(), rows.end(), place.row))
+        uses.push_back({place.row, place.pos, static_cast<int32_t>(CharacterCount(name)), kind,
+                        name, variable, false});
   };
-  const auto [first, last] = std::equal_range(items.begin(), items.end(), row, ByRow{});
-  items.insert(items.erase(first, last), fresh.begin(), fresh.end());
+  for (const auto& [name, symbol] : state->symbols.Names())
+    add(symbol.isConstant ? NameKind::Constant : NameKind::Variable, name, "", symbol.uses);
+  for (const auto& [name, overloads] : state->symbols.Overloads())
+    for (const Overload& overload : overloads) add(NameKind::Function, name, "", overload.uses);
+  for (const Alias& alias : state->symbols.Aliases())
+    add(NameKind::Alias, alias.alias, alias.variable, alias.uses);
+  std::stable_sort(uses.begin(), uses.end(), [](const Occurrence& a, const Occurrence& b) {
+    return a.row != b.row ? a.row < b.row : a.pos < b.pos;
+  });
+  ReplaceRows(analysis.occurrences, rows, uses);
+  return true;
+}
+
+// Notes in `pending` what an edit of `text` (as it stands before the edit) makes stale:
+// the one statement row it stays inside, or else the whole text.
+void NoteEdit(const DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+              EditorPosition start, EditorPosition end, const std::string& with) {
+  if (pending.whole) return;
+  int32_t row = 0;
+  const bool oneRow = StaysInRow(text, start, end, with, row);
+  if (!oneRow || static_cast<size_t>(row - 1) >= text.LineCount() ||
+      !std::binary_search(analysis.statementRows.begin(), analysis.statementRows.end(), row)) {
+    pending = PendingChecks{true, {}};
+    return;
+  }
+  pending.rows.push_back(row);
 }
 
 }  // namespace
 
+// The edits of a series held back while they go one way through the text, as pieces of
+// the text they started from, then applied together in one pass.
+class EditSeries {
+ public:
+  EditSeries(DocumentText& text, const Analysis& analysis, PendingChecks& pending)
+      : text_(text), analysis_(analysis), pending_(pending) {}
+
+  void Add(const TextEdit& edit) {
+    if (!Defer(edit)) {
+      Flush();
+      if (!Defer(edit)) {  // makes or breaks a CRLF pair: on its own
+        NoteEdit(text_, analysis_, pending_, edit.start, edit.end, edit.text);
+        text_.Replace(edit.start, edit.end, edit.text);
+      }
+    }
+  }
+
+  // Applies the held edits in one pass over the text.
+  void Flush() {
+    if (pieces_.empty()) return;
+    std::stable_sort(pieces_.begin(), pieces_.end(),
+                     [](const Piece& a, const Piece& b) { return a.from < b.from; });
+    const std::string& old = text_.text_;
+    std::string fresh;
+    size_t length = old.size();
+    for (const Piece& piece : pieces_) length += piece.with->size() - (piece.to - piece.from);
+    fresh.reserve(length);
+    size_t at = 0;
+    for (const Piece& piece : pieces_) {
+      fresh.append(old, at, piece.from - at);
+      fresh += *piece.with;
+      at = piece.to;
+    }
+    fresh.append(old, at, std::string::npos);
+    text_ = DocumentText(std::move(fresh));
+    pieces_.clear();
+    order_ = Order::Unknown;
+    lineDelta_ = 0;
+  }
+
+ private:
+  enum class Order { Unknown, Down, Up };
+  struct Piece {
+    size_t from, to;  // in the text the series started from
+    const std::string* with;
+  };
+
+  // Holds `edit` back where its places can be found in the text as it stood before the
+  // held edits; false where they cannot, or it would make or break a CRLF pair, whose
+  // lines the held edits' count of lines would miss.
+  bool Defer(const TextEdit& edit) {
+    if (edit.text.find('\r') != std::string::npos) return false;
+    // Lines no text has (negative, or beyond any count of lines) are left to Replace,
+    // which takes them at the text's start or end, so that no line count here overflows.
+    constexpr int64_t kFar = int64_t{1} << 40;
+    for (const EditorPosition& place : {edit.start, edit.end})
+      if (place.line < 0 || place.line > kFar) return false;
+    EditorPosition start = edit.start, end = edit.end;
+    if (end.line < start.line || (end.line == start.line && end.character < start.character))
+      std::swap(start, end);
+    if (!pieces_.empty()) {
+      const bool below = start.line > lastEndLine_;
+      const bool above = end.line < firstStartLine_;
+      // A line below the last edit's is one of the text before the series, moved by the
+      // lines the held edits added; one past that text's end has no place in it.
+      const bool inText =
+          end.line - lineDelta_ < static_cast<int64_t>(text_.editorLineStarts_.size());
+      if (below && inText && order_ != Order::Up) {
+        start.line -= lineDelta_;
+        end.line -= lineDelta_;
+        order_ = Order::Down;
+      } else if (!(above && order_ != Order::Down)) {
+        return false;
+      } else {
+        order_ = Order::Up;
+      }
+    }
+    const size_t from = text_.OffsetOf(start);
+    const size_t to = std::max(from, text_.OffsetOf(end));
+    const std::string& old = text_.text_;
+    if (from > 0 && old[from - 1] == '\r') return false;
+    NoteEdit(text_, analysis_, pending_, start, end, edit.text);
+    const auto removed = static_cast<int64_t>(
+        std::upper_bound(text_.editorLineStarts_.begin(), text_.editorLineStarts_.end(), to) -
+        std::upper_bound(text_.editorLineStarts_.begin(), text_.editorLineStarts_.end(), from));
+    const auto added = static_cast<int64_t>(std::count(edit.text.begin(), edit.text.end(), '\n'));
+    // Where it stands once applied, in the positions of the text the edits leave.
+    const int64_t startLine = start.line + (order_ == Order::Down ? lineDelta_ : 0);
+    lastEndLine_ = startLine + added;
+    // The line where it really starts: a place past the text's end is taken at its end.
+    const auto& lines = text_.editorLineStarts_;
+    firstStartLine_ = std::upper_bound(lines.begin(), lines.end(), from) - lines.begin() - 1;
+    lineDelta_ += added - removed;
+    pieces_.push_back({from, to, &edit.text});
+    return true;
+  }
+
+  DocumentText& text_;
+  const Analysis& analysis_;
+  PendingChecks& pending_;
+  std::vector<Piece> pieces_;
+  Order order_ = Order::Unknown;
+  int64_t lineDelta_ = 0;       // lines the held edits added (less those they removed)
+  int64_t lastEndLine_ = 0;     // the line where the last held edit ends, once applied
+  int64_t firstStartLine_ = 0;  // the line where the last held edit starts, unmoved
+};
+
+void ApplyEdits(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+                const std::vector<TextEdit>& edits) {
+  EditSeries series(text, analysis, pending);
+  for (const TextEdit& edit : edits) series.Add(edit);
+  series.Flush();
+}
+
+void ApplyEditText(DocumentText& text, const Analysis& analysis, PendingChecks& pending,
+                   EditorPosition start, EditorPosition end, const std::string& with) {
+  NoteEdit(text, analysis, pending, start, end, with);
+  text.Replace(start, end, with);
+}
+
+void Recheck(const DocumentText& text, Analysis& analysis, PendingChecks& pending) {
+  std::sort(pending.rows.begin(), pending.rows.end());
+  pending.rows.erase(std::unique(pending.rows.begin(), pending.rows.end()), pending.rows.end());
+  if (!pending.whole && !pending.rows.empty() && !analysis.UpdateStatements(pending.rows, text))
+    pending.whole = true;
+  // Afresh under the same selection of warnings the analysis was made with.
+  if (pending.whole)
+    analysis = Analyse(text.Text(), analysis.state ? analysis.state->selection : CodeSelection{});
+  pending = PendingChecks{};
+}
+
 bool ApplyEdit(DocumentText& text, Analysis& analysis, EditorPosition start, EditorPosition end,
                const std::string& with) {
-  // The rows the edit touches, as the reader counts them (a lone '\r' ends the editor's
-  // line but not the reader's row), taken before the text changes.
-  const int32_t row = text.PlaceOf(start).row;
-  const bool oneRow =
-      row == text.PlaceOf(end).row && with.find_first_of("\r\n") == std::string::npos;
-  text.Replace(start, end, with);
-  return oneRow && static_cast<size_t>(row - 1) < text.LineCount() &&
-         analysis.UpdateStatement(row, text.LineAsRead(static_cast<size_t>(row - 1)));
+  PendingChecks pending;
+  ApplyEditText(text, analysis, pending, start, end, with);
+  return !pending.whole && analysis.UpdateStatements(pending.rows, text);
 }
 
 Analysis Analyse(const std::string& text) { return Analyse(text, CodeSelection{}); }
@@ -384,39 +683,20 @@ Analysis Analyse(const std::string& text, const CodeSelection& selection) {
 }
 
 bool Analysis::UpdateStatement(int32_t row, const std::string& line) {
-  if (state == nullptr || !std::binary_search(statementRows.begin(), statementRows.end(), row))
-    return false;
-  // Still a statement by the reader's own rule, or the whole text must be read again.
-  if (ClassifyLine(line) != LineKind::Content) return false;
-  std::string_view text = line;
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-  state->DropUses(row);
-  std::vector<StatementToken> fresh;
-  state->CheckStatement(row, text, fresh);
-  // The statements checked in this session, typed and deleted ones among them, have used
-  // the bound of suggestions up: a fresh analysis of the text may suggest otherwise.
-  if (state->checker.SuggestionsCut()) return false;
-  ReplaceRow(tokens, row, fresh);
-  report = Report(*state, tableRows);
-  // The declarations stand where they stood; only this row's uses are new.
-  std::vector<Occurrence> uses;
-  auto add = [&](NameKind kind, const std::string& name, const std::string& variable,
-                 const std::vector<SourcePlace>& places) {
-    for (const SourcePlace& place : places)
-      if (place.row == row)
-        uses.push_back({row, place.pos, static_cast<int32_t>(CharacterCount(name)), kind, name,
-                        variable, false});
-  };
-  for (const auto& [name, symbol] : state->symbols.Names())
-    add(symbol.isConstant ? NameKind::Constant : NameKind::Variable, name, "", symbol.uses);
-  for (const auto& [name, overloads] : state->symbols.Overloads())
-    for (const Overload& overload : overloads) add(NameKind::Function, name, "", overload.uses);
-  for (const Alias& alias : state->symbols.Aliases())
-    add(NameKind::Alias, alias.alias, alias.variable, alias.uses);
-  std::stable_sort(uses.begin(), uses.end(),
-                   [](const Occurrence& a, const Occurrence& b) { return a.pos < b.pos; });
-  ReplaceRow(occurrences, row, uses);
-  return true;
+  return UpdateRows(*this, {{row, line}});
+}
+
+bool Analysis::UpdateStatements(const std::vector<int32_t>& rows, const DocumentText& text) {
+  std::vector<std::string> lines;
+  lines.reserve(rows.size());
+  std::vector<std::pair<int32_t, std::string_view>> updates;
+  updates.reserve(rows.size());
+  for (int32_t row : rows) {
+    if (row < 1 || static_cast<size_t>(row - 1) >= text.LineCount()) return false;
+    lines.push_back(text.LineAsRead(static_cast<size_t>(row - 1)));
+  }
+  for (size_t i = 0; i < rows.size(); ++i) updates.push_back({rows[i], lines[i]});
+  return UpdateRows(*this, updates);
 }
 
 }  // namespace LanguageFrontend

@@ -1,7 +1,7 @@
 // Edits of an open document applied as the language server applies them: the text
-// replaced, then the one statement re-checked where the edit stays inside one statement
-// line, else the whole text analysed again. After every change the analysis must be what
-// a fresh analysis of the same text gives: diagnostics, tokens, names and layout.
+// replaced, then each statement an edit stayed inside re-checked, else the whole text
+// analysed again. After every change the analysis must be what a fresh analysis of the
+// same text gives: diagnostics, tokens, names and layout.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -26,19 +26,16 @@ struct Change {
   std::string text;
 };
 
-// One didChange with its content changes, handled as the server handles it: each change
-// applied in order through ApplyEdit while every change so far stayed inside one row
-// that is and remains a statement, and the whole text analysed once at the end otherwise.
+// One didChange with its content changes, handled as the server handles it: the changes
+// applied in order to the text as one series, noting the statement rows they touched (or
+// the whole text), then the analysis brought up to date once.
 void ApplyAsTheServerDoes(DocumentText& text, Analysis& analysis,
                           const std::vector<Change>& changes) {
-  bool whole = false;
-  for (const Change& change : changes) {
-    if (whole)
-      text.Replace(change.start, change.end, change.text);
-    else
-      whole = !ApplyEdit(text, analysis, change.start, change.end, change.text);
-  }
-  if (whole) analysis = Analyse(text.Text());
+  LanguageFrontend::PendingChecks pending;
+  std::vector<LanguageFrontend::TextEdit> edits;
+  for (const Change& change : changes) edits.push_back({change.start, change.end, change.text});
+  LanguageFrontend::ApplyEdits(text, analysis, pending, edits);
+  LanguageFrontend::Recheck(text, analysis, pending);
 }
 
 // ---- the analysis as lines of text, so that a difference prints as one ----

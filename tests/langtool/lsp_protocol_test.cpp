@@ -42,6 +42,14 @@ json Hover(int id, const std::string& uri) {
                  {{"textDocument", {{"uri", uri}}}, {"position", {{"line", 0}, {"character", 0}}}});
 }
 
+// A request of an unknown method whose parameters are a list of `count` zeros.
+std::string ManyValues(int id, size_t count) {
+  std::string body =
+      "{\"jsonrpc\":\"2.0\",\"id\":" + std::to_string(id) + ",\"method\":\"x\",\"params\":[0";
+  for (size_t i = 1; i < count; ++i) body += ",0";
+  return body + "]}";
+}
+
 struct FramedCase {
   const char* name;
   std::string input;
@@ -143,9 +151,14 @@ TEST(LspProtocol, AnswersEveryFrameAsTheProtocolSays) {
       {"a header block without Content-Length",
        kInitialize + "Content-Type: application/json\r\n\r\n" + kShutdownExit,
        "1:ok null:-32700 99:ok", 0},
+      {"a Content-Length without a value",
+       kInitialize + "Content-Length:\r\n\r\n" + Frame(Request(2, "workspace/nothing")) +
+           "Content-Length: \t\r\n\r\n" + kShutdownExit,
+       "1:ok null:-32700 2:-32601 null:-32700 99:ok", 0},
       {"a Content-Length that is no number",
        kInitialize + "Content-Length: 1x\r\n\r\n" + kShutdownExit, "1:ok null:-32700 99:ok", 0},
       {"a header cut by the end of input", kInitialize + "Content-Len", "1:ok", 1},
+      // Refused before they are parsed, with the id where it comes before the depth.
       {"values nested a million deep",
        kInitialize +
            Frame("{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"textDocument/hover\",\"params\":" +
@@ -153,7 +166,19 @@ TEST(LspProtocol, AnswersEveryFrameAsTheProtocolSays) {
            Frame("{\"jsonrpc\":\"2.0\",\"method\":\"x\",\"id\":" + std::string(1000000, '[') +
                  std::string(1000000, ']') + "}") +
            Frame(std::string(1000000, '[')) + kShutdownExit,
-       "1:ok 2:-32602 null:-32600 null:-32700 99:ok", 0},
+       "1:ok 2:-32600 null:-32600 null:-32600 99:ok", 0},
+      {"values nested 64 deep are served, 65 deep refused",
+       kInitialize +
+           Frame("{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"x\",\"params\":" +
+                 std::string(63, '[') + std::string(63, ']') + "}") +
+           Frame("{\"jsonrpc\":\"2.0\",\"id\":\"a,}\\\"\",\"method\":\"x\",\"params\":" +
+                 std::string(64, '[') + std::string(64, ']') + "}") +
+           kShutdownExit,
+       "1:ok 2:-32601 \"a,}\\\"\":-32600 99:ok", 0},
+      {"2^20 values are refused, fewer served",
+       kInitialize + Frame(ManyValues(2, (size_t{1} << 20) - 100)) +
+           Frame(ManyValues(3, (size_t{1} << 20) + 1)) + kShutdownExit,
+       "1:ok 2:-32601 3:-32600 99:ok", 0},
       {"a message above 64 MiB is skipped",
        kInitialize + Frame(std::string((size_t{64} << 20) + 1, ' ')) + kShutdownExit,
        "1:ok null:-32600 99:ok", 0},

@@ -62,15 +62,16 @@ CodeSelection SelectionOf(const std::string& uri) {
 }  // namespace
 
 json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic) {
+  PositionFinder finder(text);
+  return DiagnosticJson(finder, diagnostic);
+}
+
+json DiagnosticJson(PositionFinder& finder, const Diagnostic& diagnostic) {
   // The range covers the lexeme or cell the fault is about; a fault that points at a
   // place covers the character there.
   int32_t length = diagnostic.endPos - diagnostic.pos;
-  if (length <= 0)
-    length = diagnostic.pos <= static_cast<int32_t>(CharacterCount(
-                                   text.Line(static_cast<size_t>(diagnostic.row - 1))))
-                 ? 1
-                 : 0;
-  return {{"range", RangeJson(text, diagnostic.row, diagnostic.pos, length)},
+  if (length <= 0) length = finder.HasCharacterAt(diagnostic.row, diagnostic.pos) ? 1 : 0;
+  return {{"range", RangeJson(finder, diagnostic.row, diagnostic.pos, length)},
           {"severity", Severity(diagnostic.level)},
           {"code", diagnostic.code},
           {"source", "langtool"},
@@ -81,8 +82,9 @@ void Server::Publish(const std::string& uri) {
   json diagnostics = json::array();
   json params = {{"uri", uri}};
   if (auto it = documents_.find(uri); it != documents_.end()) {
+    PositionFinder finder(it->second.text);
     for (const Diagnostic& diagnostic : it->second.analysis.report.diagnostics)
-      diagnostics.push_back(DiagnosticJson(it->second.text, diagnostic));
+      diagnostics.push_back(DiagnosticJson(finder, diagnostic));
     params["version"] = it->second.version;
   }
   params["diagnostics"] = diagnostics;
@@ -101,9 +103,30 @@ void Server::Open(const json& params) {
   OpenDocument document;
   document.text = DocumentText(TextMember(item, "text"));
   document.version = IntegerMember(item, "version");
+  const auto reopened = documents_.find(uri);
+  if (reopened == documents_.end() && documents_.size() >= limits_.documents)
+    return Refuse(uri, "more than " + std::to_string(limits_.documents) + " documents are open");
+  const size_t others =
+      OpenTextBytes() - (reopened != documents_.end() ? reopened->second.text.Text().size() : 0);
+  if (others + document.text.Text().size() > limits_.textBytes)
+    return Refuse(uri, "the open documents would hold more than " +
+                           std::to_string(limits_.textBytes) + " bytes of text");
   document.selection = SelectionOf(uri);
   documents_[uri] = std::move(document);
+  behind_.erase(uri);
   Reanalyse(uri);
+}
+
+void Server::Refuse(const std::string& uri, const std::string& why) {
+  Send({{"jsonrpc", "2.0"},
+        {"method", "window/showMessage"},
+        {"params", {{"type", 1}, {"message", "langtool does not serve " + uri + ": " + why}}}});
+}
+
+size_t Server::OpenTextBytes() const {
+  size_t bytes = 0;
+  for (const auto& entry : documents_) bytes += entry.second.text.Text().size();
+  return bytes;
 }
 
 void Server::Change(const json& params) {
@@ -112,40 +135,52 @@ void Server::Change(const json& params) {
   if (it == documents_.end()) return;  // never opened: nothing to change
   const json& changes = Member(params, "contentChanges");
   if (!changes.is_array()) throw RpcError{kInvalidParams, "contentChanges is not an array"};
-  // All read before any is applied, so a malformed one leaves the document as it was.
-  struct Edit {
-    bool whole;
-    EditorPosition start, end;
-    std::string text;
-  };
-  std::vector<Edit> edits;
+  // All read before any is applied, so a malformed one leaves the document as it was:
+  // the runs of ranged edits, each after the whole text that starts it (but the first).
+  std::vector<std::vector<TextEdit>> runs(1);
+  std::vector<std::string> wholes;  // the whole text before run i + 1
   for (const json& change : changes) {
-    Edit edit{!change.contains("range"), {}, {}, TextMember(change, "text")};
-    if (!edit.whole) {
-      const json& range = Member(change, "range");
-      edit.start = PositionMember(range, "start");
-      edit.end = PositionMember(range, "end");
-    }
-    edits.push_back(std::move(edit));
-  }
-  OpenDocument& document = it->second;
-  bool whole = false;
-  for (const Edit& edit : edits) {
-    if (edit.whole) {
-      document.text = DocumentText(edit.text);
-      whole = true;
+    std::string text = TextMember(change, "text");
+    if (!change.contains("range")) {
+      wholes.push_back(std::move(text));
+      runs.emplace_back();
       continue;
     }
-    if (whole)
-      document.text.Replace(edit.start, edit.end, edit.text);
-    else
-      whole = !ApplyEdit(document.text, document.analysis, edit.start, edit.end, edit.text);
+    const json& range = Member(change, "range");
+    runs.back().push_back(
+        {PositionMember(range, "start"), PositionMember(range, "end"), std::move(text)});
+  }
+  OpenDocument& document = it->second;
+  for (size_t run = 0; run < runs.size(); ++run) {
+    if (run > 0) {
+      document.text = DocumentText(std::move(wholes[run - 1]));
+      document.pending.whole = true;
+    }
+    ApplyEdits(document.text, document.analysis, document.pending, runs[run]);
   }
   const json& item = Member(params, "textDocument");
   if (item.contains("version") && item["version"].is_number_integer())
     document.version = item["version"].get<int64_t>();
-  if (whole) document.analysis = Analyse(document.text.Text(), document.selection);
-  Publish(uri);
+  if (OpenTextBytes() > limits_.textBytes) {
+    // Grown past what the server holds: no longer served, rather than served wrong.
+    documents_.erase(it);
+    behind_.erase(uri);
+    Refuse(uri, "the open documents hold more than " + std::to_string(limits_.textBytes) +
+                    " bytes of text");
+    return Publish(uri);
+  }
+  // Re-checked by CatchUp, once for this change and any newer one that already waits.
+  behind_.insert(uri);
+}
+
+void Server::CatchUp() {
+  for (const std::string& uri : behind_) {
+    const auto it = documents_.find(uri);
+    if (it == documents_.end()) continue;
+    Recheck(it->second.text, it->second.analysis, it->second.pending);
+    Publish(uri);
+  }
+  behind_.clear();
 }
 
 void Server::Save(const json& params) {

@@ -195,9 +195,10 @@ json Server::Rename(const json& params) {
         occurrence.kind != NameKind::Alias)
       throw RpcError{kRequestFailed, Code(newName) + " is declared already"};
   json edits = json::array();
+  PositionFinder finder(document->text);
   for (const Occurrence* occurrence : Related(*document, place))
     edits.push_back(
-        {{"range", RangeJson(document->text, occurrence->row, occurrence->pos, occurrence->length)},
+        {{"range", RangeJson(finder, occurrence->row, occurrence->pos, occurrence->length)},
          {"newText", newName}});
   return {{"changes", {{UriOf(params), edits}}}};
 }
@@ -205,8 +206,9 @@ json Server::Rename(const json& params) {
 json Server::CodeActions(const json& params) {
   OpenDocument& document = Document(params);
   const json& range = Member(params, "range");
-  const int64_t first = PositionMember(range, "start").line + 1;
-  const int64_t last = PositionMember(range, "end").line + 1;
+  // The rows of the range's two ends, a place past the end of the text at its end.
+  const int32_t first = document.text.PlaceOf(PositionMember(range, "start")).row;
+  const int32_t last = document.text.PlaceOf(PositionMember(range, "end")).row;
   const std::string uri = UriOf(params);
   json actions = json::array();
   const std::vector<Diagnostic>& diagnostics = document.analysis.report.diagnostics;
@@ -214,18 +216,18 @@ json Server::CodeActions(const json& params) {
   // the client asks for this kind (as it does on saving, when so set up).
   const json* only = OnlyKinds(params);
   const bool fixAllAsked = only != nullptr && Names(*only, kFixAllKind);
+  PositionFinder finder(document.text);
   for (const Diagnostic& diagnostic : diagnostics) {
     if (only != nullptr && !Names(*only, "quickfix")) break;
     if (diagnostic.row < first || diagnostic.row > last) continue;
     // The fixes are the front end's own, the ones every tool reads; none is made here.
     for (const Fix& fix : diagnostic.fixes) {
-      const json edit = {
-          {"range", RangeJson(document.text, fix.row, fix.pos, fix.endPos - fix.pos)},
-          {"newText", fix.replacement}};
+      const json edit = {{"range", RangeJson(finder, fix.row, fix.pos, fix.endPos - fix.pos)},
+                         {"newText", fix.replacement}};
       actions.push_back({{"title", fix.title},
                          {"kind", "quickfix"},
                          {"isPreferred", true},
-                         {"diagnostics", {DiagnosticJson(document.text, diagnostic)}},
+                         {"diagnostics", {DiagnosticJson(finder, diagnostic)}},
                          {"edit", {{"changes", {{uri, {edit}}}}}}});
     }
     if (IsSilenceable(diagnostic.code) && !IsDirectiveFault(diagnostic.code) &&

@@ -72,8 +72,8 @@ std::string LiteralHover(const std::string& literal) {
   return out;
 }
 
-json Location(const std::string& uri, const OpenDocument& document, const Occurrence& at) {
-  return {{"uri", uri}, {"range", RangeJson(document.text, at.row, at.pos, at.length)}};
+json Location(const std::string& uri, PositionFinder& finder, const Occurrence& at) {
+  return {{"uri", uri}, {"range", RangeJson(finder, at.row, at.pos, at.length)}};
 }
 
 }  // namespace
@@ -127,6 +127,7 @@ json Server::Definition(const json& params) {
   json locations = json::array();
   const Occurrence* at = document->analysis.OccurrenceAt(place.row, place.pos);
   const StatementToken* token = document->analysis.TokenAt(place.row, place.pos);
+  PositionFinder finder(document->text);
   for (const Occurrence& occurrence : document->analysis.occurrences) {
     if (!occurrence.declaration) continue;
     // An unbound call still leads to the overloads of its name.
@@ -134,7 +135,7 @@ json Server::Definition(const json& params) {
         at != nullptr ? SameSymbol(occurrence, *at)
                       : token != nullptr && token->kind == StatementToken::Kind::Name &&
                             occurrence.kind == NameKind::Function && occurrence.name == token->text;
-    if (match) locations.push_back(Location(uri, *document, occurrence));
+    if (match) locations.push_back(Location(uri, finder, occurrence));
   }
   if (locations.empty()) return nullptr;
   return locations.size() == 1 ? locations[0] : locations;
@@ -148,18 +149,20 @@ json Server::References(const json& params) {
       params["context"].contains("includeDeclaration"))
     declarations = params["context"]["includeDeclaration"].get<bool>();
   json locations = json::array();
+  PositionFinder finder(document->text);
   for (const Occurrence* occurrence : Related(*document, place))
     if (declarations || !occurrence->declaration)
-      locations.push_back(Location(uri, *document, *occurrence));
+      locations.push_back(Location(uri, finder, *occurrence));
   return locations;
 }
 
 json Server::Highlight(const json& params) {
   auto [document, place] = At(params);
   json highlights = json::array();
+  PositionFinder finder(document->text);
   for (const Occurrence* occurrence : Related(*document, place))
     highlights.push_back(
-        {{"range", RangeJson(document->text, occurrence->row, occurrence->pos, occurrence->length)},
+        {{"range", RangeJson(finder, occurrence->row, occurrence->pos, occurrence->length)},
          {"kind", occurrence->declaration ? 1 : 2}});
   return highlights;
 }

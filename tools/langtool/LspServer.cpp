@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "LspLimits.h"
 #include "LspServer_p.h"
 #include "LspTransport.h"
 #include "frontend/Document.h"
@@ -48,6 +49,10 @@ EditorPosition PositionMember(const json& object, const char* key) {
   EditorPosition position{IntegerMember(value, "line"), IntegerMember(value, "character")};
   if (position.line < 0 || position.character < 0)
     throw RpcError{kInvalidParams, std::string(key) + " is negative"};
+  // The protocol's positions are unsigned integers below 2^31; a client's wider integer
+  // beyond them names no place, and must not wrap to one.
+  if (position.line > kMaxPosition || position.character > kMaxPosition)
+    throw RpcError{kInvalidParams, std::string(key) + " is above 2^31-1"};
   return position;
 }
 
@@ -60,8 +65,13 @@ json PositionJson(EditorPosition position) {
 }
 
 json RangeJson(const DocumentText& text, int32_t row, int32_t pos, int32_t length) {
-  return {{"start", PositionJson(text.PositionOf(row, pos))},
-          {"end", PositionJson(text.PositionOf(row, pos + length))}};
+  PositionFinder finder(text);
+  return RangeJson(finder, row, pos, length);
+}
+
+json RangeJson(PositionFinder& finder, int32_t row, int32_t pos, int32_t length) {
+  return {{"start", PositionJson(finder.PositionOf(row, pos))},
+          {"end", PositionJson(finder.PositionOf(row, pos + length))}};
 }
 
 std::string Code(const std::string& text) { return "`" + Printable(text) + "`"; }
@@ -124,6 +134,10 @@ void Server::Receive(FrameStatus status, const std::string& body) {
     Fail(nullptr, kParseError, "header without a valid Content-Length");
     return;
   }
+  if (const JsonShape shape = ShapeOf(body); !shape.beyond.empty()) {
+    Fail(shape.id, kInvalidRequest, "message refused: " + shape.beyond);
+    return;
+  }
   const json message = json::parse(body, nullptr, false);
   if (message.is_discarded()) {
     Fail(nullptr, kParseError, "the body is not JSON");
@@ -152,6 +166,7 @@ void Server::Receive(FrameStatus status, const std::string& body) {
     return;
   }
   const std::string method = message["method"].get<std::string>();
+  if (method != "textDocument/didChange") CatchUp();
   static const json kNoParams = nullptr;
   const json& params = message.contains("params") ? message["params"] : kNoParams;
   if (hasId)
@@ -228,11 +243,17 @@ int ServeLanguageProtocol(std::istream& in, std::ostream& out) {
   lsp::Server server(out);
   std::string body;
   while (!server.Exited()) {
-    const FrameStatus status = ReadFrame(in, body);
+    uint64_t oversized = 0;
+    const FrameStatus status = ReadFrame(in, body, oversized);
     if (status == FrameStatus::End) break;
     try {
+      // An oversized body is refused as soon as its header is read: the client may be
+      // waiting for the answer before it sends the rest.
       server.Receive(status, body);
-    } catch (const std::exception& error) {
+      if (status == FrameStatus::TooLarge && !SkipBody(in, oversized)) break;
+      // Changes that arrived together are re-checked once the input holds no newer one.
+      if (server.Behind() && in.rdbuf()->in_avail() <= 0) server.CatchUp();
+    } catch (const std::exception&) {
       // Out of memory or a stream that cannot be written: nothing can be answered.
       return 1;
     }

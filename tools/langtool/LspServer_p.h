@@ -6,12 +6,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "Langtool.h"
+#include "LspLimits.h"
 #include "LspTransport.h"
 #include "frontend/Document.h"
 
@@ -28,6 +30,9 @@ constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestFailed = -32803;
 
+// The largest line or character a position may give: the protocol's `uinteger`.
+constexpr int64_t kMaxPosition = 2147483647;
+
 // Thrown by a handler: a request is answered with it, a notification is dropped.
 struct RpcError {
   int code;
@@ -43,6 +48,8 @@ struct OpenDocument {
   // ask for actions at every move of the cursor, and it costs checks of the whole text.
   std::string fixAllOf;
   json fixAll;
+  // What the changes since the last re-check ask of the analysis; empty: it is current.
+  PendingChecks pending;
 };
 
 // ---- reading parameters (each throws RpcError with kInvalidParams) ----
@@ -57,8 +64,12 @@ std::string UriOf(const json& params);
 
 json PositionJson(EditorPosition position);
 json RangeJson(const DocumentText& text, int32_t row, int32_t pos, int32_t length);
+// The same through a finder, for a series of ranges: those in order of place cost one walk
+// over each row, however many of them a row holds.
+json RangeJson(PositionFinder& finder, int32_t row, int32_t pos, int32_t length);
 // A diagnostic as the protocol sends it (LspDocuments.cpp, next to its publication).
 json DiagnosticJson(const DocumentText& text, const Diagnostic& diagnostic);
+json DiagnosticJson(PositionFinder& finder, const Diagnostic& diagnostic);
 // `text` as inline code of a Markdown text or a message.
 std::string Code(const std::string& text);
 // A function's declaration as `name(parameters) -> type`.
@@ -71,9 +82,14 @@ json SemanticTokensLegend();
 
 class Server {
  public:
-  explicit Server(std::ostream& out) : out_(out) {}
+  explicit Server(std::ostream& out, DocumentLimits limits = {}) : out_(out), limits_(limits) {}
 
   void Receive(FrameStatus status, const std::string& body);
+  // Re-checks and publishes the documents changed since their last re-check. The loop
+  // calls it when no more input waits; any message but a change does first, so that a
+  // series of changes that arrive together is re-checked once, after the newest.
+  void CatchUp();
+  [[nodiscard]] bool Behind() const { return !behind_.empty(); }
 
   [[nodiscard]] bool Exited() const { return exited_; }
   [[nodiscard]] int ExitStatus() const { return shutdown_ ? 0 : 1; }
@@ -119,6 +135,10 @@ class Server {
   void Change(const json& params);
   void Save(const json& params);
   void Close(const json& params);
+  // Tells the client, as an error message to show, that `uri` is not served and why.
+  void Refuse(const std::string& uri, const std::string& why);
+  // The bytes of text of every open document.
+  [[nodiscard]] size_t OpenTextBytes() const;
   // The open document of params.textDocument; throws RpcError when there is none.
   OpenDocument& Document(const json& params);
   // The document and the front-end place of params.position.
@@ -146,7 +166,9 @@ class Server {
   json RangeFormatting(const json& params);
 
   std::ostream& out_;
+  DocumentLimits limits_;
   std::map<std::string, OpenDocument> documents_;
+  std::set<std::string> behind_;  // the documents with changes not yet re-checked
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;

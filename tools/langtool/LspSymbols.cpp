@@ -166,13 +166,14 @@ json Server::SemanticTokens(const json& params) {
     return a.row != b.row ? a.row < b.row : a.pos < b.pos;
   });
   json data = json::array();
+  PositionFinder finder(document.text);
   EditorPosition previous;
   int32_t lastRow = 0, lastEnd = 0;
   for (const Token& token : tokens) {
     if (token.length <= 0) continue;
     if (token.row == lastRow && token.pos < lastEnd) continue;  // tokens may not overlap
-    const EditorPosition start = document.text.PositionOf(token.row, token.pos);
-    const EditorPosition end = document.text.PositionOf(token.row, token.pos + token.length);
+    const EditorPosition start = finder.PositionOf(token.row, token.pos);
+    const EditorPosition end = finder.PositionOf(token.row, token.pos + token.length);
     const int64_t deltaLine = start.line - previous.line;
     data.push_back(deltaLine);
     data.push_back(deltaLine == 0 ? start.character - previous.character : start.character);

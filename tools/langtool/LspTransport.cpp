@@ -59,8 +59,9 @@ int64_t ContentLength(const std::string& line) {
 
 }  // namespace
 
-FrameStatus ReadFrame(std::istream& in, std::string& body) {
+FrameStatus ReadFrame(std::istream& in, std::string& body, uint64_t& oversized) {
   body.clear();
+  oversized = 0;
   int64_t length = -1;
   bool malformed = false;
   bool anyHeader = false;
@@ -78,21 +79,32 @@ FrameStatus ReadFrame(std::istream& in, std::string& body) {
   }
   if (malformed || length < 0) return FrameStatus::BadHeader;
   if (static_cast<uint64_t>(length) > kMaxMessageBytes) {
-    // Skipped in pieces: the stream is read, the body is not kept.
-    int64_t left = length;
-    while (left > 0) {
-      const std::streamsize piece =
-          left > (1 << 20) ? (1 << 20) : static_cast<std::streamsize>(left);
-      in.ignore(piece);
-      if (in.gcount() == 0) return FrameStatus::End;
-      left -= in.gcount();
-    }
+    oversized = static_cast<uint64_t>(length);
     return FrameStatus::TooLarge;
   }
   body.resize(static_cast<size_t>(length));
   in.read(body.data(), length);
   if (in.gcount() != length) return FrameStatus::End;
   return FrameStatus::Message;
+}
+
+FrameStatus ReadFrame(std::istream& in, std::string& body) {
+  uint64_t oversized = 0;
+  const FrameStatus status = ReadFrame(in, body, oversized);
+  if (status == FrameStatus::TooLarge && !SkipBody(in, oversized)) return FrameStatus::End;
+  return status;
+}
+
+bool SkipBody(std::istream& in, uint64_t length) {
+  // In pieces: the stream is read, the body is not kept.
+  while (length > 0) {
+    const std::streamsize piece =
+        length > (1u << 20) ? (1 << 20) : static_cast<std::streamsize>(length);
+    in.ignore(piece);
+    if (in.gcount() == 0) return false;
+    length -= static_cast<uint64_t>(in.gcount());
+  }
+  return true;
 }
 
 void WriteFrame(std::ostream& out, const std::string& body) {

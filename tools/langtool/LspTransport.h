@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -19,13 +20,22 @@ constexpr size_t kMaxHeaderLineBytes = 8192;
 
 enum class FrameStatus {
   Message,    // `body` holds a whole body
-  TooLarge,   // the body announced was above kMaxMessageBytes and has been skipped
+  TooLarge,   // the body announced was above kMaxMessageBytes (see ReadFrame)
   BadHeader,  // a header block without a usable Content-Length
   End,        // the stream ended (also in the middle of a header block or a body)
 };
 
-// Reads the next framed message. Never holds more than kMaxMessageBytes of one body.
+// Reads the next framed message. Never holds more than kMaxMessageBytes of one body: an
+// oversized one is skipped before TooLarge is returned.
 FrameStatus ReadFrame(std::istream& in, std::string& body);
+
+// The same, except that an oversized body is left unread and its length put in
+// `oversized`, so that the refusal can be answered before the body has arrived; the caller
+// then skips it with SkipBody.
+FrameStatus ReadFrame(std::istream& in, std::string& body, uint64_t& oversized);
+
+// Reads and drops `length` bytes in pieces. False when the stream ends first.
+bool SkipBody(std::istream& in, uint64_t length);
 
 // Writes `body` with its header and flushes the stream.
 void WriteFrame(std::ostream& out, const std::string& body);

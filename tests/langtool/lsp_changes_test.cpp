@@ -164,7 +164,7 @@ TEST(LspChanges, ReferencesFollowAnAliasRenamedByAnEdit) {
 // The quick fixes of a range are those of every line from its first to its last, the
 // last included even where the range ends at its first character.
 TEST(LspChanges, CodeActionsCoverTheRangesLastLine) {
-  const std::string text = kHead + "speed = 1 !\nalarm = of !\nspeed = 2 !\n";  // fix on 5
+  const std::string text = kHead + "speed = 1 !\nalarm = spede !\nspeed = 2 !\n";  // fix on 5
   struct Case {
     int64_t first, last;
     size_t actions;

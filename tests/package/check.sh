@@ -363,12 +363,14 @@ packaged_libs=$(PKG_CONFIG_LIBDIR=$lib/pkgconfig pkg-config --libs liblanguage)
 grep -Eqx 'prefix=\$\{pcfiledir\}/\.\.(/\.\.)*' "$work/prefix/$libdir/pkgconfig/liblanguage.pc" ||
   fail "the installed liblanguage.pc does not find its prefix from its place"
 
-# The documents that the manual page names are in the -dev package, where it says.
+# The documents that the manual page names are where it says: the -dev package's, and
+# the rule-file page that the tools package holds for SARIF's links.
 page=$root/usr/share/man/man1/langtool.1.gz
 named_docs=$(zcat "$page" | grep -oE '/usr/share/doc/[^ ]+\.md' | sort -u)
 [ -n "$named_docs" ] || fail "the manual page names no installed document"
+held_docs=$(listing "$dev_deb"; listing "$tools_deb")
 for doc in $named_docs; do
-  grep -Fqx ".$doc" <<<"$(listing "$dev_deb")" || fail "the manual page names $doc, which no package holds"
+  grep -Fqx ".$doc" <<<"$held_docs" || fail "the manual page names $doc, which no package holds"
 done
 for doc in guide architecture rule-file editor; do
   test -f "$root/usr/share/doc/liblanguage-dev/$doc.md" || fail "the -dev package has no $doc.md"

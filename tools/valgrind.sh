@@ -41,10 +41,12 @@ export LOCPATH="$locales" SUPPRESSIONS="$PWD/tools/valgrind.supp" LOGS="$logs" B
 run_one() {
   local suite=$1
   # valgrind computes long double with 64 bits, not the x87's 80, so the test of
-  # printing values beyond the double range cannot pass under it. The proofs of number
+  # printing values beyond the double range cannot pass under it, nor the front end's
+  # test that every 64-bit integer is held exactly. The proofs of number
   # reading and literal conversion compare millions of texts with the plain way: hours
   # under memcheck, and their library paths run there already in the values suite.
   local filter='-Fraction.EighteenDigitsCutToNineAfterThePoint'
+  filter+=':FrontendLiteralPrecision.EverySixtyFourBitIntegerIsExact'
   filter+=':NumberReadingDifferential.*:LiteralConversionDifferential.*'
   if valgrind -q --leak-check=full --show-leak-kinds=definite,indirect,possible \
     --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \

@@ -45,7 +45,22 @@ TEST(FrontendLiteralPrecision, VerdictsUseTheNumberTheTextMeansInTheDeclaredType
       // A float is a float: its bound and the literal round alike.
       {"r = 0.1 !", ""},
       {"b = r <= 0.1 !", "12:7004"},
-      // Every 64-bit integer is exact, also where a double would round them together.
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    EXPECT_EQ(Codes(Diagnose(kDeclarations + c.statement + "\n", false)), c.codes);
+  }
+}
+
+// Every 64-bit integer is exact, also where a double would round two of them together.
+// (The numbers are held as long doubles, whose 64-bit significand valgrind does not
+// emulate: tools/valgrind.sh leaves this test out.)
+TEST(FrontendLiteralPrecision, EverySixtyFourBitIntegerIsExact) {
+  struct Case {
+    const char* statement;
+    const char* codes;
+  };
+  const std::vector<Case> cases = {
       {"big = 9223372036854775807 !", "12:3040"},
       {"big = 9223372036854775806 !", ""},
   };

@@ -406,6 +406,16 @@ TEST(LangtoolFailures, OnlyFilesAndPipesAreRead) {
     EXPECT_EQ(outcome.status, 2);
     EXPECT_NE((outcome.out + outcome.err).find(refused), std::string::npos) << outcome.err;
   }
+  // So is a device named as check's configuration or baseline: nothing is checked.
+  for (const char* option : {"--config", "--baseline"}) {
+    SCOPED_TRACE(option);
+    const Outcome outcome =
+        RunProgram(Tool({"check", option, "/dev/zero", "-"}), kClean, "", BoundMemory);
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_NE(outcome.err.find("/dev/zero: cannot read: " + refused), std::string::npos)
+        << outcome.err;
+  }
   // A pipe, also named by its path, is read to its end.
   const Outcome piped = RunProgram(
       {"/bin/sh", "-c", "printf '" + kError + "' | \"$0\" check /dev/stdin", LANGTOOL_PATH}, "",

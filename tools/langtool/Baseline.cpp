@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "Langtool.h"
 #include "Rewrite.h"
 
 namespace langtool {
@@ -103,8 +104,9 @@ void Baseline::Filter(const std::string& file, CheckReport& report) const {
 
 bool ReadBaselineFile(const std::string& path, Baseline& baseline, std::string& error) {
   std::string text;
-  if (!LanguageFrontend::ReadWhole(path, text)) {
-    error = path + ": cannot read: " + std::strerror(errno);
+  std::string why;
+  if (!ReadInputFile(path, text, why)) {
+    error = path + ": cannot read: " + why;
     return false;
   }
   if (baseline.Read(text, error)) return true;

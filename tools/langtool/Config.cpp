@@ -6,8 +6,6 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -211,8 +209,9 @@ bool ReadConfig(const std::string& path, ConfigFile& out, std::string& error) {
   out.path = path;
   out.directory = Absolute(path).parent_path().string();
   std::string text;
-  if (!LanguageFrontend::ReadWhole(path, text)) {
-    error = path + ": cannot read: " + std::strerror(errno);
+  std::string why;
+  if (!ReadInputFile(path, text, why)) {
+    error = path + ": cannot read: " + why;
     return false;
   }
   ConfigFault fault(path, error);

@@ -76,23 +76,6 @@ bool Names(const json& kinds, const std::string& kind) {
   return false;
 }
 
-// The rows of `text` without their line breaks, the first without a byte-order mark, as
-// DocumentText::Line gives them.
-std::vector<std::string_view> Rows(const std::string& text) {
-  std::vector<std::string_view> rows;
-  size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string::npos;
-    if (last) end = text.size();
-    std::string_view row(text.data() + start, end - start);
-    if (!row.empty() && row.back() == '\r' && !last) row.remove_suffix(1);
-    rows.push_back(row);
-    start = end + 1;
-  }
-  return rows;
-}
-
 // Every fix check --fix would make in the document, as one action: an edit per row it
 // changes (fixes never add or remove a line), so the editor and the command agree.
 json FixAllAction(const DocumentText& text, const std::string& uri,
@@ -102,15 +85,15 @@ json FixAllAction(const DocumentText& text, const std::string& uri,
   CheckReport report;  // not shown: the document's own diagnostics are
   const FixedText fixed = FixText(text.Text(), options, report);
   if (fixed.made.empty()) return nullptr;
-  const std::vector<std::string_view> before = Rows(fixed.before);
-  const std::vector<std::string_view> after = Rows(fixed.after);
+  const DocumentText after(fixed.after);
   json edits = json::array();
-  for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-    if (before[i] == after[i]) continue;
+  for (size_t i = 0; i < text.LineCount() && i < after.LineCount(); ++i) {
+    const std::string was = text.Line(i);
+    std::string now = after.Line(i);
+    if (was == now) continue;
     const auto row = static_cast<int32_t>(i + 1);
-    edits.push_back(
-        {{"range", RangeJson(text, row, 1, static_cast<int32_t>(CharacterCount(before[i])))},
-         {"newText", std::string(after[i])}});
+    edits.push_back({{"range", RangeJson(text, row, 1, static_cast<int32_t>(CharacterCount(was)))},
+                     {"newText", std::move(now)}});
   }
   return {{"title", "Fix all certain faults (as check --fix)"},
           {"kind", kFixAllKind},

@@ -28,13 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The system's text for an error number; strerror may share its buffer between threads.
-std::string ErrorText(int error) {
-  char buffer[256];
-  // The GNU form: it returns the text, in the buffer or not.
-  return strerror_r(error, buffer, sizeof buffer);
-}
-
 // What a `*.rules` entry of a tree stands for: a file to check, or a link that leads to
 // none (its target, so the warning can name it).
 std::optional<InputFile> RulesEntry(const fs::directory_entry& entry) {
@@ -106,6 +99,12 @@ constexpr const char* kNoMemoryToRead = "not enough memory to hold it";
 constexpr const char* kNoMemoryToCheck = "not enough memory to check it";
 
 }  // namespace
+
+std::string ErrorText(int error) {
+  char buffer[256];
+  // The GNU form: it returns the text, in the buffer or not.
+  return strerror_r(error, buffer, sizeof buffer);
+}
 
 std::vector<InputFile> ExpandPaths(const std::vector<std::string>& paths) {
   std::vector<InputFile> inputs;

@@ -31,6 +31,10 @@ struct InputFile {
   const CheckOptions* options = nullptr;
 };
 
+// The system's text for an error number, safe on any thread (strerror may share its
+// buffer between threads).
+std::string ErrorText(int error);
+
 // The options a file is checked with: its own (its config's), else `fallback`.
 inline const CheckOptions& OptionsOf(const InputFile& input, const CheckOptions& fallback) {
   return input.options != nullptr ? *input.options : fallback;

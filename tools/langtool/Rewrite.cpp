@@ -14,14 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "Langtool.h"
+
 namespace langtool {
 
 namespace {
-
-std::string ErrorText(int error) {
-  char buffer[256];
-  return strerror_r(error, buffer, sizeof buffer);
-}
 
 // Where the file named by `path` lives, with links resolved, so that the rename replaces
 // the file a link points at instead of the link.

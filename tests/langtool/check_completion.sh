@@ -3,8 +3,9 @@
 # shell and complete every command of `langtool --help`, every option of each command's
 # --help, and the listed values of the options and arguments that take one of a set
 # ({a,b,c} in the help). bash and fish are asked for completions as a user's key press
-# would; zsh, which completes only in an interactive shell, is read for its specs. A
-# shell that is not installed is skipped with a word (tools/bootstrap.sh installs them).
+# would; zsh, which completes only in an interactive shell, is read for its argument
+# entries. A shell that is not installed is skipped with a word (tools/bootstrap.sh
+# installs them).
 # Arguments: the tool.
 set -euo pipefail
 tool=$1

@@ -158,7 +158,7 @@ std::string BashScript(const std::vector<Command>& commands) {
 
 // ---- zsh -------------------------------------------------------------------------------
 
-// A help text inside an _arguments spec's brackets or a _describe entry: zsh reads
+// A help text inside an _arguments entry's brackets or a _describe entry: zsh reads
 // brackets and colons there as its own syntax.
 std::string ZshHelp(const std::string& help) {
   std::string out;
@@ -175,13 +175,13 @@ std::string ZshAction(const Argument& argument) {
   return argument.files ? "_files" : " ";
 }
 
-std::string ZshSpecs(const Command& command, const char* indent) {
+std::string ZshArguments(const Command& command, const char* indent) {
   std::string out;
   for (const Argument& option : command.options)
     for (const std::string& name : option.names) {
-      std::string spec = name + "[" + ZshHelp(option.help) + "]";
-      if (option.takesValue) spec += ":value:" + ZshAction(option);
-      out += std::string(" \\\n") + indent + ShellQuoted(spec);
+      std::string entry = name + "[" + ZshHelp(option.help) + "]";
+      if (option.takesValue) entry += ":value:" + ZshAction(option);
+      out += std::string(" \\\n") + indent + ShellQuoted(entry);
     }
   size_t place = 1;
   for (const Argument& positional : command.positionals) {
@@ -199,7 +199,7 @@ std::string ZshScript(const std::vector<Command>& commands) {
       "_langtool() {\n"
       "  local curcontext=$curcontext state line\n"
       "  _arguments -C" +
-      ZshSpecs(commands.front(), "    ") +
+      ZshArguments(commands.front(), "    ") +
       " \\\n"
       "    '1:command:->command' \\\n"
       "    '*::argument:->argument'\n"
@@ -216,7 +216,7 @@ std::string ZshScript(const std::vector<Command>& commands) {
       "      case $words[1] in\n";
   for (size_t i = 1; i < commands.size(); ++i)
     out += "        " + commands[i].name + ")\n          _arguments" +
-           ZshSpecs(commands[i], "            ") + "\n          ;;\n";
+           ZshArguments(commands[i], "            ") + "\n          ;;\n";
   out +=
       "      esac\n"
       "      ;;\n"

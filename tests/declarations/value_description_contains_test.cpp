@@ -19,6 +19,18 @@ struct Case {
   std::vector<const char*> outside;
 };
 
+// Analyses the case's description (accepted or refused as `accepted` says) and asks it
+// for each literal.
+void ExpectHeld(const Case& c, bool accepted) {
+  CapturingLogger log;
+  CValueDesObject des(1, 1, &log.logger);
+  ASSERT_EQ(des.Analyze(c.type, c.description), accepted) << c.description;
+  for (const char* literal : c.inside)
+    EXPECT_TRUE(des.Contains(literal)) << literal << " in " << c.description;
+  for (const char* literal : c.outside)
+    EXPECT_FALSE(des.Contains(literal)) << literal << " not in " << c.description;
+}
+
 TEST(ValueDescriptionContains, RangesAndEnumerationsHoldTheirValues) {
   const Case cases[] = {
       {DataType::Int32, "[0, 100)", {"0", "99", "0x10"}, {"-1", "100", "1000", "abc"}},
@@ -30,15 +42,7 @@ TEST(ValueDescriptionContains, RangesAndEnumerationsHoldTheirValues) {
       // Nothing described: every number of the type and the null literal are admitted.
       {DataType::Int32, "", {"0", "-7", "null", "NULL"}, {"anything", "1.5"}},
   };
-  for (const Case& c : cases) {
-    CapturingLogger log;
-    CValueDesObject des(1, 1, &log.logger);
-    ASSERT_TRUE(des.Analyze(c.type, c.description)) << c.description;
-    for (const char* literal : c.inside)
-      EXPECT_TRUE(des.Contains(literal)) << literal << " in " << c.description;
-    for (const char* literal : c.outside)
-      EXPECT_FALSE(des.Contains(literal)) << literal << " not in " << c.description;
-  }
+  for (const Case& c : cases) ExpectHeld(c, true);
 }
 
 // A stage asks with the texts a rule file holds for the variable: its aliases, and
@@ -55,15 +59,7 @@ TEST(ValueDescriptionContains, AliasesAndTheDeclaredTypeDecide) {
       // Floating-point variables take integers and decimals alike.
       {DataType::Float, "[0, 1]", {"0", "1", "0.5"}, {"1.5"}},
   };
-  for (const Case& c : cases) {
-    CapturingLogger log;
-    CValueDesObject des(1, 1, &log.logger);
-    ASSERT_TRUE(des.Analyze(c.type, c.description)) << c.description;
-    for (const char* literal : c.inside)
-      EXPECT_TRUE(des.Contains(literal)) << literal << " in " << c.description;
-    for (const char* literal : c.outside)
-      EXPECT_FALSE(des.Contains(literal)) << literal << " not in " << c.description;
-  }
+  for (const Case& c : cases) ExpectHeld(c, true);
 }
 
 // After a refused description the object keeps the items read before the fault: a
@@ -77,15 +73,7 @@ TEST(ValueDescriptionContains, RefusedDescriptionsHoldWhatTheyKept) {
       {DataType::Int8, "[10, 5]", {}, {"5", "7", "10"}},
       {DataType::Int8, "{1, 2 3}", {"1"}, {"2", "3", "23"}},
   };
-  for (const Case& c : cases) {
-    CapturingLogger log;
-    CValueDesObject des(1, 1, &log.logger);
-    ASSERT_FALSE(des.Analyze(c.type, c.description)) << c.description;
-    for (const char* literal : c.inside)
-      EXPECT_TRUE(des.Contains(literal)) << literal << " in " << c.description;
-    for (const char* literal : c.outside)
-      EXPECT_FALSE(des.Contains(literal)) << literal << " not in " << c.description;
-  }
+  for (const Case& c : cases) ExpectHeld(c, false);
 }
 
 }  // namespace

@@ -80,22 +80,23 @@ std::string HunkRange(size_t start, size_t count) {
 
 constexpr size_t kContext = 3;
 
-// The hunks of two texts whose lines [0, n) pair one to one: each run of changed pairs
+// The hunks of two texts of as many lines, paired one to one: each run of changed pairs
 // with up to three lines of context around it, runs closer than twice that joined.
 void PairedHunks(std::string& out, const std::vector<std::string_view>& a,
-                 const std::vector<std::string_view>& b, size_t offset, size_t n) {
+                 const std::vector<std::string_view>& b) {
+  const size_t n = a.size();
   size_t i = 0;
   while (i < n) {
-    if (a[offset + i] == b[offset + i]) {
+    if (a[i] == b[i]) {
       ++i;
       continue;
     }
-    // [first, last): the changed run, grown while the next change is near.
+    // [i, last): the changed run, grown while the next change is near.
     size_t last = i;
     for (size_t j = i; j < n && j < last + 2 * kContext + 1; ++j)
-      if (a[offset + j] != b[offset + j]) last = j + 1;
-    const size_t from = offset + i - std::min(offset + i, kContext);
-    const size_t to = std::min(a.size(), offset + last + kContext);
+      if (a[j] != b[j]) last = j + 1;
+    const size_t from = i - std::min(i, kContext);
+    const size_t to = std::min(n, last + kContext);
     out += "@@ -" + HunkRange(from, to - from) + " +" + HunkRange(from, to - from) + " @@\n";
     for (size_t k = from; k < to; ++k) {
       if (a[k] == b[k]) {
@@ -108,7 +109,7 @@ void PairedHunks(std::string& out, const std::vector<std::string_view>& a,
       for (size_t m = k; m < end; ++m) AppendLine(out, '+', b[m]);
       k = end - 1;
     }
-    i = to - offset;
+    i = to;
   }
 }
 
@@ -150,7 +151,7 @@ std::string UnifiedDiff(const std::string& name, const std::string& before,
   const std::vector<std::string_view> b = SplitLines(after);
   std::string out = "--- a/" + name + "\n+++ b/" + name + "\n";
   if (a.size() == b.size()) {
-    PairedHunks(out, a, b, 0, a.size());
+    PairedHunks(out, a, b);
     return out;
   }
   // Different line counts: the shared start and end as context, the middle replaced.
